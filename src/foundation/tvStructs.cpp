@@ -368,13 +368,11 @@ namespace tvStructs {
 
 QString TextFromUnits(const uint8_t* units, int32_t count)
 {
-    QString text;
-    text.reserve(count);
-    for (int32_t i = 0; i < count; ++i) {
-        const char16_t unit = LittleEndian::GetUInt16(units + 2 * i);
-        if (unit == 0) break;
-        text.append(QChar(unit));
-    }
+    int32_t length = 0;
+    while (length < count && LittleEndian::GetUInt16(units + 2 * length) != 0) ++length;
+    QString text(length, Qt::Uninitialized);
+    QChar* out = text.data();
+    for (int32_t i = 0; i < length; ++i) out[i] = QChar(LittleEndian::GetUInt16(units + 2 * i));
     return text;
 }
 
