@@ -271,14 +271,14 @@ tvSMLayout tvSystemMessageForm::ComputeLayout(const tvSMParameters& p, const tvS
     for (int32_t i = 0; i < buttonCount; ++i)
         l.Buttons.emplace_back(firstLeft + i * (l.ButtonWidth + ButtonGap), buttonTop, l.ButtonWidth, l.ButtonHeight);
 
-    // The first box sits right above the buttons; further ones stack upwards, in list order
-    // from the top down, each a box height and 8 pixels above the next.
+    // The first box sits right above the buttons; further ones stack upwards, each a box
+    // height and 8 pixels above the one before, and the text ends above the topmost.
     int32_t labelHeight = l.ClientHeight - l.ButtonHeight - 16;
     const int32_t boxCount = int32_t(p.CheckBoxes.size());
-    const int32_t lowestTop = l.ClientHeight - 8 - l.ButtonHeight - boxHeight;
+    const int32_t firstTop = l.ClientHeight - 8 - l.ButtonHeight - boxHeight;
     for (int32_t i = 0; i < boxCount; ++i)
-        l.CheckBoxes.emplace_back(8, lowestTop - (boxCount - 1 - i) * (boxHeight + 8), l.ClientWidth - 16, boxHeight);
-    if (boxCount > 0) labelHeight = l.CheckBoxes.front().top() - (boxHeight - 8);
+        l.CheckBoxes.emplace_back(8, firstTop - i * (boxHeight + 8), l.ClientWidth - 16, boxHeight);
+    if (boxCount > 0) labelHeight = l.CheckBoxes.back().top() - (boxHeight - 8);
 
     l.Label = QRect(l.IconWidth + 16, 8, l.ClientWidth - l.IconWidth - 24, labelHeight);
     return l;
@@ -495,14 +495,8 @@ void tvSystemMessageForm::keyPressEvent(QKeyEvent* event)
 {
     const bool alt = event->modifiers() & Qt::AltModifier;
     if (event->key() == Qt::Key_Escape && !alt) {
-        // A button marked Cancel takes Esc first, as on the original platform.
-        for (size_t i = 0; i < Parameters.Buttons.size(); ++i) {
-            const tvSMButton& b = Parameters.Buttons[i];
-            if (b.Cancel && b.Control && b.Control->isEnabled()) {
-                PressButton(i);
-                return;
-            }
-        }
+        // Esc closes like the close box (result 2), also past a Close button that carries
+        // the Cancel flag, and does nothing while closing is not allowed.
         if (Parameters.AllowClose && ModalResult == tvModalResult::mrNone) done(tvModalResult::mrCancel);
         return;
     }

@@ -1,8 +1,9 @@
-#include "DialogTestEvents.h"
 #include "tvImageControl.h"
 #include "tvSystemMessage.h"
 
 #include <gtest/gtest.h>
+
+#include <QTest>
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -14,8 +15,6 @@
 #include <vector>
 
 using namespace tvModalResult;
-using DialogTestEvents::Click;
-using DialogTestEvents::Key;
 
 namespace {
 // Every character 6 pixels wide, lines 13 high, unless a text is given its own numbers.
@@ -328,7 +327,7 @@ TEST(tvSystemMessage, EveryButtonGivesItsResultCode)
         SCOPED_TRACE(cases[i].modalResult);
         auto form = MakeForm(AutoSized(QStringLiteral("Pick one"), buttons));
         form->show();
-        Click(ButtonNamed(*form, QStringLiteral("B%1").arg(i)));
+        QTest::mouseClick(ButtonNamed(*form, QStringLiteral("B%1").arg(i)), Qt::LeftButton);
         EXPECT_FALSE(form->isVisible());
         EXPECT_EQ(form->ResultCode(), cases[i].expected);
     }
@@ -346,7 +345,7 @@ TEST(tvSystemMessage, ExecuteRunsModallyAndHandsTopmostOverAroundIt)
     ModalGuard guard(*form);
     QTimer::singleShot(0, form.get(), [&] {
         log.push_back("shown");
-        Click(ButtonNamed(*form, QStringLiteral("B1")));
+        QTest::mouseClick(ButtonNamed(*form, QStringLiteral("B1")), Qt::LeftButton);
     });
     EXPECT_EQ(form->Execute(), 5);
     EXPECT_EQ(log, (std::vector<std::string>{"normalize", "shown", "restore"}));
@@ -363,7 +362,7 @@ TEST(tvSystemMessage, WithoutStayOnTopNoHandOverAndNoTopmostFlag)
     auto form = MakeForm(p, {}, application);
     EXPECT_FALSE(form->windowFlags() & Qt::WindowStaysOnTopHint);
     ModalGuard guard(*form);
-    QTimer::singleShot(0, form.get(), [&] { Click(ButtonNamed(*form, QStringLiteral("B0"))); });
+    QTimer::singleShot(0, form.get(), [&] { QTest::mouseClick(ButtonNamed(*form, QStringLiteral("B0")), Qt::LeftButton); });
     EXPECT_EQ(form->Execute(), 1);
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(MakeForm(AutoSized(QStringLiteral("x"), {}))->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -371,14 +370,16 @@ TEST(tvSystemMessage, WithoutStayOnTopNoHandOverAndNoTopmostFlag)
 
 TEST(tvSystemMessage, ClosingWithoutAButtonGivesCancel)
 {
-    struct Case { const char* name; int key; Qt::KeyboardModifiers modifiers; };
-    const Case cases[] = {{"Esc", Qt::Key_Escape, Qt::NoModifier}, {"Alt+F4", Qt::Key_F4, Qt::AltModifier}, {"close box", 0, {}}};
+    struct Case { const char* name; Qt::Key key; Qt::KeyboardModifiers modifiers; };
+    const Case cases[] = {{"Esc", Qt::Key_Escape, Qt::NoModifier},
+                          {"Alt+F4", Qt::Key_F4, Qt::AltModifier},
+                          {"close box", Qt::Key_unknown, {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto form = MakeForm(AutoSized(QStringLiteral("x"), {Button("Yes", mrYes), Button("No", mrNo)}));
         EXPECT_TRUE(form->windowFlags() & Qt::WindowCloseButtonHint);
         form->show();
-        if (c.key) Key(ButtonNamed(*form, QStringLiteral("B0")), c.key, c.modifiers);
+        if (c.key != Qt::Key_unknown) QTest::keyClick(ButtonNamed(*form, QStringLiteral("B0")), c.key, c.modifiers);
         else form->close();
         EXPECT_FALSE(form->isVisible());
         EXPECT_EQ(form->ResultCode(), 2);
@@ -386,18 +387,45 @@ TEST(tvSystemMessage, ClosingWithoutAButtonGivesCancel)
     // No buttons at all: closing is the only way out.
     auto empty = MakeForm(AutoSized(QStringLiteral("x"), {}));
     ModalGuard guard(*empty);
-    QTimer::singleShot(0, empty.get(), [&] { Key(empty.get(), Qt::Key_Escape); });
+    QTimer::singleShot(0, empty.get(), [&] { QTest::keyClick(empty.get(), Qt::Key_Escape); });
     EXPECT_EQ(empty->Execute(), 2);
 }
 
-TEST(tvSystemMessage, EscPressesTheButtonMarkedCancel)
+TEST(tvSystemMessage, EscClosesAsCancelAlsoPastACloseButtonMarkedCancel)
 {
     tvSMButton close = Button("Close", mrAbort);
     close.Cancel = true;
     auto form = MakeForm(AutoSized(QStringLiteral("x"), {Button("Ok", mrOk), close}));
     form->show();
-    Key(ButtonNamed(*form, QStringLiteral("B0")), Qt::Key_Escape);
-    EXPECT_EQ(form->ResultCode(), 3);
+    QTest::keyClick(ButtonNamed(*form, QStringLiteral("B0")), Qt::Key_Escape);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->ResultCode(), 2);
+
+    // Without the close box Esc does nothing, even with a button marked Cancel.
+    tvSMParameters locked = AutoSized(QStringLiteral("x"), {Button("Ok", mrOk), close, Button("Cancel", mrCancel)});
+    locked.Buttons[2].Cancel = true;
+    locked.AllowClose = false;
+    auto lockedForm = MakeForm(locked);
+    lockedForm->show();
+    QTest::keyClick(ButtonNamed(*lockedForm, QStringLiteral("B0")), Qt::Key_Escape);
+    QTest::keyClick(lockedForm.get(), Qt::Key_Escape);
+    EXPECT_TRUE(lockedForm->isVisible());
+    EXPECT_EQ(lockedForm->ResultCode(), 0);
+}
+
+TEST(tvSystemMessage, TheFirstCheckBoxSitsAboveTheButtonsAndFurtherOnesStackUpwards)
+{
+    FixedMetrics m;
+    tvSMParameters p = AutoSized(QStringLiteral("Short text"), {Button("Ok", mrOk)});
+    p.CheckBoxes.resize(2);
+    const tvSMLayout l = tvSystemMessageForm::ComputeLayout(p, m);
+    // Check area 2 x (17 + 8), buttons 25, text block 40, margins 24.
+    ASSERT_EQ(l.ClientHeight, 50 + 25 + 40 + 24);
+    ASSERT_EQ(l.CheckBoxes.size(), 2u);
+    EXPECT_EQ(l.CheckBoxes[0], QRect(8, l.ClientHeight - 8 - 25 - 17, l.ClientWidth - 16, 17));
+    EXPECT_EQ(l.CheckBoxes[1], QRect(8, l.CheckBoxes[0].top() - 25, l.ClientWidth - 16, 17));
+    EXPECT_EQ(l.Label.height(), l.CheckBoxes[1].top() - (17 - 8));
+    EXPECT_GE(l.Label.height(), 40);
 }
 
 TEST(tvSystemMessage, EnterPressesTheDefaultButton)
@@ -407,7 +435,7 @@ TEST(tvSystemMessage, EnterPressesTheDefaultButton)
     auto form = MakeForm(AutoSized(QStringLiteral("x"), {Button("Yes", mrYes), no}));
     form->show();
     EXPECT_TRUE(ButtonNamed(*form, QStringLiteral("B1"))->isDefault());
-    Key(form.get(), Qt::Key_Return);
+    QTest::keyClick(form.get(), Qt::Key_Return);
     EXPECT_EQ(form->ResultCode(), 5);
 }
 
@@ -419,13 +447,13 @@ TEST(tvSystemMessage, WithoutAllowCloseEscAltF4AndTheCloseBoxDoNothing)
     EXPECT_FALSE(form->windowFlags() & Qt::WindowCloseButtonHint);
     form->show();
     QPushButton* ok = ButtonNamed(*form, QStringLiteral("B0"));
-    Key(ok, Qt::Key_Escape);
-    Key(ok, Qt::Key_F4, Qt::AltModifier);
-    Key(form.get(), Qt::Key_Escape);
+    QTest::keyClick(ok, Qt::Key_Escape);
+    QTest::keyClick(ok, Qt::Key_F4, Qt::AltModifier);
+    QTest::keyClick(form.get(), Qt::Key_Escape);
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->ResultCode(), 0);
-    Click(ok);
+    QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_EQ(form->ResultCode(), 1);
 }
 
@@ -443,9 +471,9 @@ TEST(tvSystemMessage, CheckBoxesKeepTheirStateInTheFormsParameters)
     EXPECT_EQ(control->text(), box.Caption);
     EXPECT_EQ(control->toolTip(), box.Hint);
     EXPECT_FALSE(control->isChecked());
-    Click(control, QPoint(6, control->height() / 2)); // on the box itself
+    QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(6, control->height() / 2)); // on the box itself
     EXPECT_TRUE(form->Parameters.CheckBoxes[0].Checked);
-    Click(ButtonNamed(*form, QStringLiteral("B0")));
+    QTest::mouseClick(ButtonNamed(*form, QStringLiteral("B0")), Qt::LeftButton);
     EXPECT_EQ(form->ResultCode(), 1);
     EXPECT_TRUE(form->Parameters.CheckBoxes[0].Checked);
 }
@@ -504,6 +532,6 @@ TEST(tvSystemMessage, PictureAndGlyphButtonsAndThePictureIcon)
     const uint8_t* pixels = icon->Picture.constScanLine(0);
     EXPECT_EQ(std::vector<uint8_t>(pixels, pixels + 8), (std::vector<uint8_t>{0x33, 0x22, 0x11, 0, 90, 90, 90, 0}));
     form->show();
-    Click(bb1);
+    QTest::mouseClick(bb1, Qt::LeftButton);
     EXPECT_EQ(form->ResultCode(), 5);
 }

@@ -1,7 +1,8 @@
-#include "DialogTestEvents.h"
 #include "tvTVMessageDlg.h"
 
 #include <gtest/gtest.h>
+
+#include <QTest>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -10,8 +11,6 @@
 #include <functional>
 #include <string>
 
-using DialogTestEvents::Click;
-using DialogTestEvents::Key;
 
 namespace {
 constexpr int32_t DialogColour = 0x00C0D0E0;
@@ -276,7 +275,7 @@ TEST(tvTVMessageDlg, TheRealDialogAnswersWithThePressedButton)
         EXPECT_EQ(ButtonNamed(form, "B0")->text(), "Yes");
         EXPECT_EQ(ButtonNamed(form, "B2")->text(), "Cancel");
         EXPECT_EQ(form.windowTitle(), "Tolvane Notes");
-        Click(ButtonNamed(form, "B1"));
+        QTest::mouseClick(ButtonNamed(form, "B1"), Qt::LeftButton);
     });
     EXPECT_EQ(service->Show(nullptr, 1, "Tolvane Notes", "Continue?", tvSMButtonSet{8}, tvTVMessageDlg::IdYes), 5);
     EXPECT_EQ(log, (std::vector<std::string>{"normalize", "shown", "restore"}));
@@ -289,7 +288,7 @@ TEST(tvTVMessageDlg, ClosedWithoutAButtonGivesTwoAlsoWithoutCancel)
     EXPECT_EQ(service->Show(nullptr, 1, "t", "Save?", tvSMButtonSet{7}, 4), 2);
     WhenShown([](tvSystemMessageForm& form) {
         EXPECT_TRUE(form.findChildren<QPushButton*>().isEmpty());
-        Key(&form, Qt::Key_Escape);
+        QTest::keyClick(&form, Qt::Key_Escape);
     });
     EXPECT_EQ(service->Show(nullptr, 3, "t", "Nothing to press", tvSMButtonSet{}, 1), 2);
 }
@@ -307,8 +306,8 @@ TEST(tvTVMessageDlg, ShowWithCheckHandsTheBoxStateBack)
             auto* box = form.findChild<QCheckBox*>(QStringLiteral("C0"));
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(box->text(), c.shownCaption);
-            Click(box, QPoint(6, box->height() / 2));
-            Click(ButtonNamed(form, "B0"));
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+            QTest::mouseClick(ButtonNamed(form, "B0"), Qt::LeftButton);
         });
         EXPECT_EQ(service->ShowWithCheck(nullptr, 1, "t", "Exit?", tvSMButtonSet{8}, 4, c.kind, checked), 4);
         EXPECT_TRUE(checked);
@@ -317,7 +316,7 @@ TEST(tvTVMessageDlg, ShowWithCheckHandsTheBoxStateBack)
     bool checked = true;
     WhenShown([](tvSystemMessageForm& form) {
         EXPECT_EQ(form.findChild<QCheckBox*>(), nullptr);
-        Click(ButtonNamed(form, "B2"));
+        QTest::mouseClick(ButtonNamed(form, "B2"), Qt::LeftButton);
     });
     EXPECT_EQ(service->ShowWithCheck(nullptr, 1, "t", "Exit?", tvSMButtonSet{8}, 4, 7, checked), 2);
     EXPECT_TRUE(checked);
