@@ -13,21 +13,16 @@ int64_t UnitsSize(const QString& text) { return 4 + 2 * int64_t(text.size()); }
 // A UTF-16 record: int32 n and n units. Returns its size or -1 when it does not fit.
 int32_t PutUnits(const QString& text, uint8_t* buffer, int32_t capacity)
 {
-    const int64_t size = UnitsSize(text);
-    if (!buffer || size > capacity) return Failed;
-    LittleEndian::PutInt32(buffer, int32_t(text.size()));
-    for (qsizetype i = 0; i < text.size(); ++i) LittleEndian::PutUInt16(buffer + 4 + 2 * i, text.at(i).unicode());
-    return int32_t(size);
+    // Sized in 64 bits first: the shared writer's 32-bit size would wrap on a huge text.
+    if (UnitsSize(text) > capacity) return Failed;
+    return tvStructs::WriteWideStringRecord(text, buffer, capacity) < 0 ? Failed : int32_t(UnitsSize(text));
 }
 
-// Reads a UTF-16 record whose length is tested before anything is taken.
+// A length out of range or past the record's end is a bad length here.
 int32_t GetUnits(QString& text, const uint8_t* buffer, int32_t length)
 {
-    if (!buffer || length < 4) return BadLength;
-    const int32_t n = LittleEndian::GetInt32(buffer);
-    if (!tvStructs::LengthInRange(n) || 2 * int64_t(n) > int64_t(length) - 4) return BadLength;
-    text = tvStructs::TextFromUnits(buffer + 4, n);
-    return 4 + 2 * n;
+    const int32_t size = tvStructs::ReadWideStringRecord(buffer, length, text);
+    return size < 0 ? BadLength : size;
 }
 
 template <class Option>

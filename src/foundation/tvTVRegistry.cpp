@@ -71,8 +71,7 @@ int32_t tvTVRegistry::WriteString(const QString& name, const QString& text)
         uint8_t* out = reinterpret_cast<uint8_t*>(value.Data.data());
         for (qsizetype i = 0; i < text.size(); ++i) LittleEndian::PutUInt16(out + 2 * i, text.at(i).unicode());
         LittleEndian::PutUInt16(out + 2 * text.size(), 0);
-        RegistryStore* store = Store();
-        return store && store->WriteValue(Root, KeyPath, name, value) ? Ok : CallFailed;
+        return WriteValue(name, value);
     } catch (...) {
         return Corrupt;
     }
@@ -83,8 +82,7 @@ int32_t tvTVRegistry::WriteDWord(const QString& name, uint32_t value)
     if (!KeyOpen) return NoKey;
     RegistryValue stored{RegistryValueType::DWord, QByteArray(4, 0)};
     LittleEndian::PutUInt32(reinterpret_cast<uint8_t*>(stored.Data.data()), value);
-    RegistryStore* store = Store();
-    return store && store->WriteValue(Root, KeyPath, name, stored) ? Ok : CallFailed;
+    return WriteValue(name, stored);
 }
 
 int32_t tvTVRegistry::WriteBinary(const QString& name, const uint8_t* bytes, int32_t count)
@@ -92,8 +90,7 @@ int32_t tvTVRegistry::WriteBinary(const QString& name, const uint8_t* bytes, int
     if (count > MaxBinaryBytes || count < 0 || (count > 0 && !bytes)) return NotAllowed;
     if (!KeyOpen) return NoKey;
     RegistryValue stored{RegistryValueType::Binary, QByteArray(reinterpret_cast<const char*>(bytes), count)};
-    RegistryStore* store = Store();
-    return store && store->WriteValue(Root, KeyPath, name, stored) ? Ok : CallFailed;
+    return WriteValue(name, stored);
 }
 
 int32_t tvTVRegistry::WriteSizedBinary(const QString& name, const tvExtInfo& bytes)
@@ -104,8 +101,13 @@ int32_t tvTVRegistry::WriteSizedBinary(const QString& name, const tvExtInfo& byt
     uint8_t* out = reinterpret_cast<uint8_t*>(stored.Data.data());
     LittleEndian::PutInt32(out, bytes.Size);
     if (bytes.Size > 0) std::memcpy(out + 4, bytes.ByteAt(0), size_t(bytes.Size));
+    return WriteValue(name, stored);
+}
+
+int32_t tvTVRegistry::WriteValue(const QString& name, const RegistryValue& value)
+{
     RegistryStore* store = Store();
-    return store && store->WriteValue(Root, KeyPath, name, stored) ? Ok : CallFailed;
+    return store && store->WriteValue(Root, KeyPath, name, value) ? Ok : CallFailed;
 }
 
 int32_t tvTVRegistry::ReadValue(const QString& name, RegistryValue& value)
@@ -180,13 +182,15 @@ int32_t tvTVRegistry::DeleteValue(const QString& name)
     return store && store->DeleteValue(Root, KeyPath, name) == RegistryResult::Ok ? Ok : NotAllowed;
 }
 
-void tvTVRegistry::DeleteChunks(const QString& name)
+bool tvTVRegistry::DeleteChunks(const QString& name)
 {
     RegistryStore* store = Store();
-    if (!store) return;
+    if (!store) return false;
     for (int32_t i = 1; i <= MaxChunkNumber; ++i) {
-        if (store->DeleteValue(Root, KeyPath, ChunkName(name, i)) != RegistryResult::Ok) break;
+        const RegistryResult rc = store->DeleteValue(Root, KeyPath, ChunkName(name, i));
+        if (rc != RegistryResult::Ok) return rc == RegistryResult::Missing;
     }
+    return true;
 }
 
 int32_t tvTVRegistry::WriteBlob(const QString& name, const tvExtInfo& blob)
@@ -200,7 +204,8 @@ int32_t tvTVRegistry::WriteBlob(const QString& name, const tvExtInfo& blob)
 
     int32_t result = Ok;
     const bool kept = store->RunInTransaction([&] {
-        DeleteChunks(name);
+        // A chunk of the old blob that cannot go would outlive the new one.
+        if (!DeleteChunks(name)) return false;
         int32_t offset = 0;
         for (int32_t i = 1; i <= chunks; ++i) {
             const int32_t take = std::min(ChunkPayload, total - offset);

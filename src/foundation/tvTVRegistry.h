@@ -59,9 +59,10 @@ public:
 
 private:
     RegistryStore* Store();
+    int32_t WriteValue(const QString& name, const RegistryValue& value);
     int32_t ReadValue(const QString& name, RegistryValue& value);
-    // Deletes chunks 1, 2, ... until one is missing.
-    void DeleteChunks(const QString& name);
+    // Deletes chunks 1, 2, ... until one is missing; false when a delete failed otherwise.
+    bool DeleteChunks(const QString& name);
 
     bool WorldWritable;
     RegistryStore* GivenStore;

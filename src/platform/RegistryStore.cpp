@@ -74,10 +74,10 @@ bool SqliteRegistryStore::Open()
 {
     const QFileInfo info(FilePath);
     const QString folder = info.absolutePath();
-    const bool made = !QFileInfo::exists(folder);
     if (!QDir().mkpath(folder)) return false;
-    // The store's folder is the program's own; nobody else needs to look into it.
-    if (made && !QFile::setPermissions(folder, OwnerFolder)) return false;
+    // The store's folder is the program's own; nobody else needs to look into it. A folder
+    // left open by an earlier run is closed too, so that no one else can swap the file.
+    if (!QFile::setPermissions(folder, OwnerFolder)) return false;
     if (!info.exists()) {
         QFile create(FilePath);
         if (!create.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;

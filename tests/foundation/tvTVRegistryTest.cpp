@@ -23,6 +23,7 @@ class FailingStore : public RegistryStore {
 public:
     explicit FailingStore(RegistryStore& inner) : Inner(inner) {}
     int FailAtWrite = 0; // 1 = the next write fails
+    bool FailDeletes = false;
     RegistryResult KeyExists(RegistryRoot r, const QString& p) override { return Inner.KeyExists(r, p); }
     bool CreateKey(RegistryRoot r, const QString& p) override { return Inner.CreateKey(r, p); }
     bool WriteValue(RegistryRoot r, const QString& p, const QString& n, const RegistryValue& v) override
@@ -36,7 +37,7 @@ public:
     }
     RegistryResult DeleteValue(RegistryRoot r, const QString& p, const QString& n) override
     {
-        return Inner.DeleteValue(r, p, n);
+        return FailDeletes ? RegistryResult::Failed : Inner.DeleteValue(r, p, n);
     }
     bool RunInTransaction(const std::function<bool()>& steps) override { return Inner.RunInTransaction(steps); }
 
@@ -160,6 +161,21 @@ TEST_F(tvTVRegistryTest, FailedBlobWriteLeavesTheOldBlobReadable)
     ASSERT_EQ(Registry->ReadBlob("B", back), 0);
     EXPECT_FALSE(back.IsDifferent(&old));
     EXPECT_EQ(Registry->ValueExists("B_0004"), -3);
+}
+
+TEST_F(tvTVRegistryTest, OldChunksThatCannotGoFailTheWrite)
+{
+    const tvExtInfo old = Pattern(5000);
+    ASSERT_EQ(Registry->WriteBlob("B", old), 0);
+    FailingStore failing(*Store);
+    tvTVRegistry registry(false, &failing);
+    ASSERT_EQ(registry.OpenKey(User, Key, false), 0);
+    failing.FailDeletes = true;
+    EXPECT_EQ(registry.WriteBlob("B", Pattern(100)), -3);
+    tvExtInfo back;
+    ASSERT_EQ(Registry->ReadBlob("B", back), 0);
+    EXPECT_FALSE(back.IsDifferent(&old));
+    EXPECT_EQ(Registry->ValueExists("B_0003"), 0);
 }
 
 TEST_F(tvTVRegistryTest, DeleteBlobRemovesEveryChunk)

@@ -35,6 +35,29 @@ TEST_F(RegistryStoreTest, FileIsTheUsersOwn)
     EXPECT_TRUE(folder & QFileDevice::ExeOwner);
 }
 
+TEST_F(RegistryStoreTest, AFolderAndFileLeftOpenToOthersAreClosed)
+{
+    const QString folder = QFileInfo(StorePath()).absolutePath();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+        | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+        | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(folder, open));
+    {
+        QFile file(StorePath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::setPermissions(StorePath(), open));
+
+    SqliteRegistryStore store(StorePath());
+    ASSERT_TRUE(store.IsOpen());
+    EXPECT_EQ(QFileInfo(folder).permissions(),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser
+                  | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    EXPECT_EQ(QFileInfo(StorePath()).permissions(),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+}
+
 TEST_F(RegistryStoreTest, KeysAreMadeWithTheirParentsAndCompareWithoutCase)
 {
     SqliteRegistryStore store(StorePath());
