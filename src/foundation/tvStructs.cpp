@@ -1,6 +1,7 @@
 #include "tvStructs.h"
 #include "LittleEndian.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -209,21 +210,30 @@ TDateTime tvTVDateTime::GetDateTime() const
 // ---------------------------------------------------------------- fonts
 
 namespace {
-// Windows' MulDiv: a * b / c rounded half away from zero, -1 when c is 0.
+// Windows' MulDiv: a * b / c rounded half away from zero, -1 when c is 0 or the result does
+// not fit. Damaged font records bring any int32 here, so nothing may overflow.
 int32_t MulDiv(int32_t a, int32_t b, int32_t c)
 {
     if (c == 0) return -1;
     const int64_t num = int64_t(a) * b;
-    const int64_t q = (std::llabs(num) * 2 + std::llabs(int64_t(c))) / (std::llabs(int64_t(c)) * 2);
-    return int32_t(((num < 0) != (c < 0)) ? -q : q);
+    const uint64_t absNum = num < 0 ? uint64_t(0) - uint64_t(num) : uint64_t(num);
+    const uint64_t absDen = c < 0 ? uint64_t(0) - uint64_t(int64_t(c)) : uint64_t(c);
+    uint64_t q = absNum / absDen;
+    if (2 * (absNum % absDen) >= absDen) ++q;
+    const int64_t result = ((num < 0) != (c < 0)) ? -int64_t(q) : int64_t(q);
+    if (result < INT32_MIN || result > INT32_MAX) return -1;
+    return int32_t(result);
 }
+
+// Minus, where -INT32_MIN stays INT32_MIN as it did on the platform instead of overflowing.
+int32_t Negate(int32_t value) { return int32_t(uint32_t(0) - uint32_t(value)); }
 
 constexpr int32_t FontNameOffset = 25;
 constexpr uint8_t FontStyleMask = fsBold | fsItalic | fsUnderline | fsStrikeOut;
 } // namespace
 
-int32_t TFontData::GetSize() const { return -MulDiv(Height, 72, PixelsPerInch); }
-void TFontData::SetSize(int32_t points) { Height = -MulDiv(points, PixelsPerInch, 72); }
+int32_t TFontData::GetSize() const { return Negate(MulDiv(Height, 72, PixelsPerInch)); }
+void TFontData::SetSize(int32_t points) { Height = Negate(MulDiv(points, PixelsPerInch, 72)); }
 
 int32_t tvFont::AssignFrom(const TFontData& font)
 {
@@ -320,9 +330,9 @@ int32_t tvFont::ReadFromStream(TStream& stream)
         int32_t n = 0;
         if (!stream.ReadInt32(n)) return -2;
         if (!tvStructs::LengthInRange(n)) return -3;
-        std::vector<uint8_t> units(size_t(n) * 2);
-        if (n > 0 && !stream.ReadExact(units.data(), n * 2)) return -2;
-        Font.Name = tvStructs::TextFromUnits(units.data(), n);
+        QString name;
+        if (!tvStructs::ReadUnitsFromStream(stream, n, name)) return -2;
+        Font.Name = name;
         if (!stream.ReadUInt8(style)) return -2;
         Font.Style = style & FontStyleMask;
         return 26 + 2 * n;
@@ -376,6 +386,27 @@ QString TextFromUnits(const uint8_t* units, int32_t count)
     return text;
 }
 
+bool ReadBytesInSteps(TStream& stream, int64_t count, QByteArray& bytes)
+{
+    constexpr int64_t Step = 1 << 20;
+    bytes.clear();
+    while (bytes.size() < count) {
+        const qsizetype at = bytes.size();
+        const int64_t step = std::min(Step, count - int64_t(at));
+        bytes.resize(at + qsizetype(step));
+        if (!stream.ReadExact(bytes.data() + at, int32_t(step))) return false;
+    }
+    return true;
+}
+
+bool ReadUnitsFromStream(TStream& stream, int32_t count, QString& text)
+{
+    QByteArray units;
+    if (!ReadBytesInSteps(stream, 2 * int64_t(count), units)) return false;
+    text = TextFromUnits(reinterpret_cast<const uint8_t*>(units.constData()), count);
+    return true;
+}
+
 int32_t WideStringRecordSize(const QString& text) { return 4 + 2 * int32_t(text.size()); }
 
 int32_t WriteWideStringRecord(const QString& text, uint8_t* buffer, int32_t capacity)
@@ -424,9 +455,7 @@ int32_t ReadWideStringFromStream(TStream& stream, QString& text)
     try {
         int32_t n = 0;
         if (!stream.ReadInt32(n) || !LengthInRange(n)) return -2;
-        std::vector<uint8_t> units(size_t(n) * 2);
-        if (n > 0 && !stream.ReadExact(units.data(), 2 * n)) return -2;
-        text = TextFromUnits(units.data(), n);
+        if (!ReadUnitsFromStream(stream, n, text)) return -2;
         return 4 + 2 * n;
     } catch (...) {
         return -1;
@@ -438,8 +467,8 @@ int32_t ReadAnsiStringFromStream(TStream& stream, QByteArray& text)
     try {
         int32_t n = 0;
         if (!stream.ReadInt32(n) || !LengthInRange(n)) return -1;
-        QByteArray bytes(n, Qt::Uninitialized);
-        if (n > 0 && !stream.ReadExact(bytes.data(), n)) return -1;
+        QByteArray bytes;
+        if (!ReadBytesInSteps(stream, n, bytes)) return -1;
         text = std::move(bytes);
         return n + 4;
     } catch (...) {

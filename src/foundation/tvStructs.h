@@ -127,4 +127,9 @@ int32_t WriteWideStringToStream(TStream& stream, const QString& text);
 int32_t WriteAnsiStringToStream(TStream& stream, const QByteArray& text);
 // Text of stored UTF-16 units, ending at the first NUL unit.
 QString TextFromUnits(const uint8_t* units, int32_t count);
+// `count` bytes read in steps: a damaged length that still lies in range meets the end of
+// the stream before the whole length is allocated. False on a short read.
+bool ReadBytesInSteps(TStream& stream, int64_t count, QByteArray& bytes);
+// `count` UTF-16 units read the same way, made into the text that ends at the first NUL.
+bool ReadUnitsFromStream(TStream& stream, int32_t count, QString& text);
 }

@@ -28,6 +28,11 @@ constexpr int64_t MonthRuleSearchDays = 367;
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
 
+int64_t DayOf(int64_t ms) { return FloorDiv(ms, MsPerDay); }
+int64_t TimeOfMs(int64_t ms) { return ms - DayOf(ms) * MsPerDay; }
+int64_t AtDay(int64_t day, int64_t timeMs) { return day * MsPerDay + timeMs; }
+bool DayInRange(int64_t day) { return day >= FirstDay && day <= LastDay; }
+
 bool ToMs(TDateTime value, int64_t& ms)
 {
     if (!DateUtils::IsValidDateTime(value)) return false;
@@ -35,13 +40,9 @@ bool ToMs(TDateTime value, int64_t& ms)
     const int64_t day = total / MsPerDay;
     const int64_t ofDay = (total < 0 ? -total : total) % MsPerDay;
     ms = day * MsPerDay + ofDay;
-    return true;
+    // The last half millisecond of 9999 rounds into the year 10000.
+    return DayInRange(DayOf(ms));
 }
-
-int64_t DayOf(int64_t ms) { return FloorDiv(ms, MsPerDay); }
-int64_t TimeOfMs(int64_t ms) { return ms - DayOf(ms) * MsPerDay; }
-int64_t AtDay(int64_t day, int64_t timeMs) { return day * MsPerDay + timeMs; }
-bool DayInRange(int64_t day) { return day >= FirstDay && day <= LastDay; }
 
 TDateTime FromMs(int64_t ms)
 {

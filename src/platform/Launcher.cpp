@@ -17,7 +17,56 @@ bool Launcher::OpenAddress(const QString& address)
 
 QStringList Launcher::SplitParameters(const QString& parameters)
 {
-    return QProcess::splitCommand(parameters);
+    // The word rules of a POSIX shell (blanks, quotes, backslashes), with nothing expanded:
+    // the words reach the program exactly as the shell would have handed them over.
+    QStringList words;
+    QString word;
+    bool inWord = false;
+    const qsizetype n = parameters.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = parameters.at(i);
+        if (c == u' ' || c == u'\t' || c == u'\n') {
+            if (inWord) words.append(word);
+            word.clear();
+            inWord = false;
+            continue;
+        }
+        if (c == u'\\' && i + 1 < n && parameters.at(i + 1) == u'\n') { // a continued line
+            ++i;
+            continue;
+        }
+        inWord = true;
+        if (c == u'\\') {
+            if (i + 1 < n) word.append(parameters.at(++i));
+            else word.append(c);
+        } else if (c == u'\'') {
+            const qsizetype end = parameters.indexOf(u'\'', i + 1);
+            const qsizetype stop = end < 0 ? n : end; // an open quote runs to the end
+            word.append(QStringView(parameters).mid(i + 1, stop - i - 1));
+            i = stop;
+        } else if (c == u'"') {
+            for (++i; i < n && parameters.at(i) != u'"'; ++i) {
+                const QChar d = parameters.at(i);
+                if (d == u'\\' && i + 1 < n) {
+                    const QChar e = parameters.at(i + 1);
+                    if (e == u'$' || e == u'`' || e == u'"' || e == u'\\') {
+                        word.append(e);
+                        ++i;
+                        continue;
+                    }
+                    if (e == u'\n') {
+                        ++i;
+                        continue;
+                    }
+                }
+                word.append(d);
+            }
+        } else {
+            word.append(c);
+        }
+    }
+    if (inWord) words.append(word);
+    return words;
 }
 
 QUrl Launcher::AddressToUrl(const QString& address)

@@ -14,8 +14,8 @@ public:
     // The address goes to the desktop's default handler.
     virtual bool OpenUrl(const QUrl& url) = 0;
 
-    // Parameters are split into words the way a shell splits them (quotes group words),
-    // but are never interpreted by one.
+    // Parameters are split into words the way a POSIX shell splits them (blanks separate,
+    // quotes and backslashes group and escape), but nothing is expanded or run by a shell.
     bool StartProgram(const QString& program, const QString& parameters);
     bool OpenAddress(const QString& address);
 

@@ -88,7 +88,8 @@ TDateTime ComposeDateTime(TDateTime date, TDateTime time)
 
 bool IsValidDateTime(TDateTime value)
 {
-    return std::isfinite(value) && value >= MinDateTime && value < 2958466.0;
+    // Before 1899 the time of day counts away from zero, so 1 January 0001 reaches -693594.
+    return std::isfinite(value) && value > MinDateTime - 1.0 && value < 2958466.0;
 }
 
 bool TryDecodeDateTime(TDateTime value, DateParts& parts)

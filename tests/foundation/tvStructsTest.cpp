@@ -164,7 +164,7 @@ TEST(tvTVDateTime, ConvertsToAndFromTDateTime)
     EXPECT_DOUBLE_EQ(t.GetDateTime(), DateUtils::EncodeDate(2020, 2, 29) + DateUtils::EncodeTime(23, 59, 58, 0));
     EXPECT_EQ(t.GetDate(), DateUtils::EncodeDate(2020, 2, 29));
 
-    for (int s = 0; s < 86400; s += 7) {
+    for (int s = 0; s < 86400; ++s) {
         tvTVDateTime u;
         u.SetDateTime(43890.0 + s / 86400.0);
         ASSERT_EQ(u.Hour * 3600 + u.Minute * 60 + u.Second, s);
@@ -266,6 +266,29 @@ TEST(tvFont, ReadFailuresGiveTheirCodes)
     }
 }
 
+TEST(tvFont, DamagedNumbersInARecordAreTakenWithoutOverflow)
+{
+    // Height, pixels per inch and size as a damaged record may hold them; the size then does
+    // not fit a height and is taken as the platform took it (MulDiv's -1).
+    const QByteArray record = Bytes({1}) + Int32Bytes(0) + Int32Bytes(INT32_MIN) + Int32Bytes(0) +
+                              Int32Bytes(INT32_MIN) + Int32Bytes(INT32_MIN) + Int32Bytes(0) + Bytes({0});
+    for (int fromBuffer = 0; fromBuffer < 2; ++fromBuffer) {
+        tvFont font;
+        TMemoryStream s(record);
+        EXPECT_EQ(fromBuffer ? font.ReadFromBuffer(U8(record), int32_t(record.size())) : font.ReadFromStream(s), 26);
+        EXPECT_EQ(font.Font.Height, 1);
+        EXPECT_EQ(font.GetSize(), 0);
+    }
+    TFontData data;
+    data.PixelsPerInch = 72;
+    data.Height = INT32_MIN;
+    EXPECT_EQ(data.GetSize(), INT32_MIN);
+    data.PixelsPerInch = 0;
+    EXPECT_EQ(data.GetSize(), 1);
+    data.SetSize(12);
+    EXPECT_EQ(data.Height, 0);
+}
+
 TEST(tvFont, NameEndsAtTheFirstNul)
 {
     QByteArray record = Bytes({1, 0, 0, 0, 0, 0xF5, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0x60, 0, 0, 0, 8, 0, 0, 0,
@@ -318,6 +341,32 @@ TEST(tvStructsStrings, WideRecordsRoundTrip)
     QString fromStream;
     EXPECT_EQ(tvStructs::ReadWideStringFromStream(stream, fromStream), size);
     EXPECT_EQ(fromStream, text);
+}
+
+TEST(tvStructsStrings, LongTextsAreReadAcrossSteps)
+{
+    // Long enough that the readers take several steps; a cut in a later step still fails.
+    const QString wide(700000, QChar(u'\u0416'));
+    TMemoryStream out;
+    ASSERT_EQ(tvStructs::WriteWideStringToStream(out, wide), 4 + 1400000);
+    const QByteArray ansi(2500000, 'q');
+    ASSERT_EQ(tvStructs::WriteAnsiStringToStream(out, ansi), 4 + 2500000);
+    const QByteArray bytes = out.Bytes();
+
+    TMemoryStream in(bytes);
+    QString wideBack;
+    QByteArray ansiBack;
+    EXPECT_EQ(tvStructs::ReadWideStringFromStream(in, wideBack), 4 + 1400000);
+    EXPECT_EQ(wideBack, wide);
+    EXPECT_EQ(tvStructs::ReadAnsiStringFromStream(in, ansiBack), 4 + 2500000);
+    EXPECT_EQ(ansiBack, ansi);
+
+    TMemoryStream cutWide(bytes.left(4 + 1200000));
+    wideBack = QStringLiteral("kept");
+    EXPECT_EQ(tvStructs::ReadWideStringFromStream(cutWide, wideBack), -2);
+    EXPECT_EQ(wideBack, QStringLiteral("kept"));
+    TMemoryStream cutAnsi(bytes.mid(4 + 1400000, 4 + 2400000));
+    EXPECT_EQ(tvStructs::ReadAnsiStringFromStream(cutAnsi, ansiBack), -1);
 }
 
 TEST(tvStructsStrings, NulInTheMiddleEndsTheText)

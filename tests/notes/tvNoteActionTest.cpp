@@ -29,7 +29,15 @@ TEST(tvNoteAction, ProgramParametersAreSplitIntoArgumentsWithoutAShell)
         {QStringLiteral("one"), {QStringLiteral("one")}},
         {QStringLiteral("  -a   \"two words\"  last "), {QStringLiteral("-a"), QStringLiteral("two words"), QStringLiteral("last")}},
         {QStringLiteral("\"C:\\Program Files\\x.txt\" --flag"), {QStringLiteral("C:\\Program Files\\x.txt"), QStringLiteral("--flag")}},
-        {QStringLiteral("say \"\"\"quoted\"\"\""), {QStringLiteral("say"), QStringLiteral("\"quoted\"")}},
+        // Quote removal as a shell does it: adjacent quoted parts join into one word.
+        {QStringLiteral("say \"\"\"quoted\"\"\""), {QStringLiteral("say"), QStringLiteral("quoted")}},
+        {QStringLiteral("--name='John Smith' 'it''s'"), {QStringLiteral("--name=John Smith"), QStringLiteral("its")}},
+        {QStringLiteral("'a \"b\" \\c'"), {QStringLiteral("a \"b\" \\c")}},
+        {QStringLiteral("two\\ words back\\\\slash \\'q"), {QStringLiteral("two words"), QStringLiteral("back\\slash"), QStringLiteral("'q")}},
+        {QStringLiteral("\"say \\\"hi\\\" \\$HOME \\n\""), {QStringLiteral("say \"hi\" $HOME \\n")}},
+        {QStringLiteral("\"\" '' x"), {QString(), QString(), QStringLiteral("x")}},
+        {QStringLiteral("a\tb\nc \\\nd"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}},
+        {QStringLiteral("open 'quote to the end"), {QStringLiteral("open"), QStringLiteral("quote to the end")}},
         // Shell syntax reaches the program as plain words.
         {QStringLiteral("$(id); rm -rf ~ | tee `x`"),
          {QStringLiteral("$(id);"), QStringLiteral("rm"), QStringLiteral("-rf"), QStringLiteral("~"), QStringLiteral("|"),

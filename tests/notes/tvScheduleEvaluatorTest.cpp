@@ -350,6 +350,14 @@ TEST(tvScheduleEvaluatorTest, QuickCodes)
              n.DuePending = n.DueHasDate = 1;
              n.NextDue = EncodeDate(2015, 4, 11);
          }), t, true, "P--D--", EncodeDate(2015, 4, 11)},
+        // A wizard switched off keeps its bytes; the quick code rules.
+        {"wizard bytes under code 2", Then(Wizard(nine, B::EndNever, B::FrequencyWeekly, WeeklyOn(127)), [=](tvNoteList& n) {
+             n.Note.Alarm.SetQuickCode(Q::CodeTime);
+             n.Note.Alarm.AlarmTime.SetDateTime(nine);
+         }), t, true, "P---T-", Time(9, 0)},
+        {"wizard bytes under don't show", Then(Wizard(nine, B::EndNever, B::FrequencyWeekly, WeeklyOn(127)), [](tvNoteList& n) {
+             n.Note.Alarm.Block().SetQuickSubMode(tvQuickAlarm::SubModeDontShow);
+         }), t, true, "------", NoCheck},
         // Byte 0 not 1: the wizard bytes do not count.
         {"wizard bytes without the valid mark", Then(Wizard(nine, B::EndOnce, B::FrequencyWeekly, {}), [](tvNoteList& n) {
              n.Note.Alarm.Block().SetValid(2);
@@ -540,6 +548,10 @@ TEST(tvScheduleEvaluatorTest, WizardEndModes)
         // Formerly NextDue 1 April 08:00, which a date-only check never meets.
         {"one time, once a day", Then(once(B::AppearOnceADay), LastAppeared(EncodeDate(2015, 3, 30))), At(2015, 3, 31, 10, 0), true, "P--D--", EncodeDate(2015, 4, 1)},
         {"one time, every start-up, on the day", once(B::AppearOnEveryStartup), At(2015, 4, 1, 10, 0), true, "P--D-F", EncodeDate(2015, 4, 1)},
+        // End mode 3 repeats without an end and leaves Finished as it found it.
+        {"end mode 3, Finished from before", Then(Wizard(start, 3, B::FrequencyOther, halfHours), Preset(0, 0, 1)),
+         At(2015, 4, 10, 10, 10), true, "P--DTF", At(2015, 4, 10, 10, 30)},
+        {"end mode 3", Wizard(start, 3, B::FrequencyOther, halfHours), At(2015, 4, 10, 10, 10), false, "P--DT-", At(2015, 4, 10, 10, 30)},
         {"until, end later", until(At(2015, 5, 1, 8, 0), B::FrequencyOther, halfHours), At(2015, 4, 10, 10, 10), true, "P--DT-", At(2015, 4, 10, 10, 30)},
         // Formerly Finished left set, so closing the note would trash a live schedule.
         {"until, end later, Finished from before", Then(until(At(2015, 5, 1, 8, 0), B::FrequencyOther, halfHours), Preset(0, 0, 1)),
@@ -652,9 +664,19 @@ TEST(tvScheduleEvaluatorTest, HostileBlocksHaveNoOccurrence)
          At(9999, 12, 31, 10, 0), true, "---..F", NoCheck},
         {"monthly at the end of time", Then(wiz(B::FrequencyMonthly, Monthly(B::MonthlyFirstDay)), set([](tvScheduleBlock& b) { b.SetStartDate(EncodeDate(9999, 12, 2)); })),
          At(9999, 12, 5, 10, 0), true, "---..F", NoCheck},
+        {"months and weekdays at the end of time", MonthsAndDays(tvQuickAlarm::CodeWeeklySetTime, At(2000, 1, 1, 9, 0), 1, Byte13(Mon)),
+         At(9999, 12, 31, 10, 0), true, "---DTF", NoCheck},
+        {"months and weekdays, no set time, at the end of time", MonthsAndDays(tvQuickAlarm::CodeWeeklyNoSetTime, 0, 1, 255),
+         At(9999, 12, 31, 10, 0), false, "---D-F", NoCheck},
         {"anniversary NaN", Quick(tvQuickAlarm::CodeExtended, 0, [](tvNoteList& n) {
              n.Note.Alarm.Block().SetQuickSubMode(tvQuickAlarm::SubModeAnniversary);
              n.Note.Alarm.Block().SetAnniversaryDate(NaN);
+         }), t, true, "---..F", NoCheck},
+        // Formerly armed on a day after 9999 that the due check never meets.
+        {"reminder in the last half millisecond of 9999", Quick(tvQuickAlarm::CodeEveryStartup, 0, [](tvNoteList& n) {
+             n.Note.Alarm.Block().SetReminderOn(1);
+             n.Note.Alarm.Block().SetReminderDate(std::nextafter(2958466.0, 0.0));
+             n.Note.Alarm.Block().SetReminderTime(Time(12, 0));
          }), t, true, "---..F", NoCheck},
         {"reminder date NaN", Quick(tvQuickAlarm::CodeEveryStartup, 0, [](tvNoteList& n) {
              n.Note.Alarm.Block().SetReminderOn(1);
@@ -922,5 +944,54 @@ TEST(tvScheduleEvaluatorTest, EveryXStepsMatchThePlainWalk)
         ASSERT_EQ(Evaluate(n, t, starting), expected) << "unit " << int(unit) << " x " << x << " start "
                                                       << Show(FromSec(start)) << " at " << Show(FromSec(t))
                                                       << " previous " << Show(FromSec(previous));
+    }
+}
+
+TEST(tvScheduleEvaluatorTest, RandomBlocksAlwaysEndWithASoundState)
+{
+    Random r;
+    const double inf = std::numeric_limits<double>::infinity();
+    const TDateTime now = At(2025, 6, 1, 10, 0);
+    const double odd[] = {NaN, inf, -inf, 1e300, -1e300, 3.0e6, -7.0e5, MaxDateTime, MinDateTime, 0.0, -0.5, -1.25};
+    const int32_t oddInts[] = {0, -1, 1, 2, INT_MAX, INT_MIN, 521722, 521723};
+    const auto someDate = [&]() {
+        return r.Range(0, 3) == 0 ? odd[r.Range(0, 11)] : now + double(r.Range(-4000, 4000)) + double(r.Range(0, 86399)) / SecsPerDay;
+    };
+    FakeClock clock;
+    tvScheduleEvaluator evaluator(clock);
+    for (int i = 0; i < 20000; ++i) {
+        tvNoteList n = FreshNote(now);
+        n.Note.Alarm.QuickBit0 = uint8_t(r.Range(0, 2));
+        n.Note.Alarm.QuickBit1 = uint8_t(r.Range(0, 2));
+        n.Note.Alarm.QuickBit2 = uint8_t(r.Range(0, 2));
+        n.Note.Alarm.AlarmTime.SetDateTime(now + double(r.Range(-400, 400)) + double(r.Range(0, 86399)) / SecsPerDay);
+        tvScheduleBlock b = n.Note.Alarm.Block();
+        for (int k = 0; k < 391; ++k) b.SetByteAt(k, uint8_t(r.Range(0, 255)));
+        b.SetValid(uint8_t(r.Range(0, 1)));
+        if (r.Range(0, 1)) b.SetWizardMarker(B::WizardInUse);
+        b.SetQuickSubMode(uint8_t(r.Range(0, 3)));
+        b.SetReminderOn(r.Range(0, 4) == 0);
+        b.SetAppearMode(uint8_t(r.Range(0, 3)));
+        b.SetEveryXUnit(uint8_t(r.Range(0, 5)));
+        b.SetSelectedDateCount(uint8_t(r.Range(0, 40)));
+        for (int32_t offset : {B::Offset::StartDate, B::Offset::StartTime, B::Offset::EndDate, B::Offset::EndTime, B::Offset::ReminderDate,
+                               B::Offset::ReminderTime, B::Offset::AnniversaryDate, B::Offset::LastAppearDate})
+            b.SetDoubleAt(offset, someDate());
+        for (int k = 0; k < 32; ++k) b.SetSelectedDates(k, someDate());
+        b.SetEveryXWeeks(r.Range(0, 1) ? oddInts[r.Range(0, 7)] : int32_t(r.Range(1, 60)));
+        for (int u = 0; u < 5; ++u) b.SetEveryXValues(u, r.Range(0, 1) ? oddInts[r.Range(0, 7)] : int32_t(r.Range(1, 300)));
+        n.NextDue = r.Range(0, 3) == 0 ? odd[r.Range(0, 11)] : someDate();
+        const bool starting = r.Range(0, 1);
+        const TDateTime t = r.Range(0, 50) == 0 ? At(9999, 12, 31, 23, 59, 59) : now;
+
+        ASSERT_EQ(evaluator.ComputeNextReminder(n, t, starting), 0) << i;
+        // Whatever the block holds, a note armed on a date or time carries one the due check
+        // can compare (1 January 0001 with a time of day counts backwards below MinDateTime).
+        if (n.DuePending && (n.DueHasDate || n.DueHasTime)) {
+            ASSERT_TRUE(std::isfinite(n.NextDue) && n.NextDue > MinDateTime - 1 && n.NextDue < 2958466.0)
+                << i << " " << Flags(n) << " " << n.NextDue;
+        }
+        ASSERT_TRUE(!n.DueNow || n.DuePending) << i << " " << Flags(n);
+        ASSERT_TRUE(!n.DueLate || n.DuePending) << i << " " << Flags(n);
     }
 }

@@ -54,6 +54,12 @@ TEST(TDateTime, NegativeValuesKeepTheTimeAsAPositiveFraction)
     EXPECT_EQ(p.Day, 29);
     EXPECT_EQ(p.Hour, 6);
     EXPECT_EQ(ComposeDateTime(-1.0, 0.25), -1.25);
+    // The first day of the calendar keeps its times of day.
+    p = DecodeDateTime(ComposeDateTime(EncodeDate(1, 1, 1), EncodeTime(18, 30, 0, 0)));
+    EXPECT_EQ(p.Year, 1);
+    EXPECT_EQ(p.Day, 1);
+    EXPECT_EQ(p.Hour, 18);
+    EXPECT_EQ(DayOfWeek(-693593.75), 2);
 }
 
 TEST(TDateTime, IncMonthClampsTheDay)
