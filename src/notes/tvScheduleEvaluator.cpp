@@ -524,8 +524,9 @@ void EvaluateWizard(Context& c)
         int64_t lastAppear = 0;
         if (!ToMs(b.LastAppearDate(), lastAppear)) return NoOccurrence(n);
         lastAppearDay = DayOf(lastAppear);
-        base = Compare(AtDay(lastAppearDay, 0), c.T) >= 0 ? lastAppearDay + 1 : c.Today;
-        base = std::max(base, startDay);
+        // Never on or before the day it last appeared: a note shown today is armed for its
+        // next day, so a program left running past midnight still shows it.
+        base = std::max({c.Today, lastAppearDay + 1, startDay});
     } else if (appear == Block::AppearOnEveryStartup) {
         base = std::max(c.Today, startDay);
     } else {

@@ -578,7 +578,9 @@ TEST(tvScheduleEvaluatorTest, WizardAppearModes)
         {"every start-up", Then(daily(B::AppearOnEveryStartup), [](tvNoteList& n) { n.HasLastFired = 1; }), At(2015, 4, 10, 10, 0), true, "PN----", EncodeDate(2015, 4, 10)},
         {"every start-up", daily(B::AppearOnEveryStartup), At(2015, 4, 10, 10, 0), false, "------", EncodeDate(2015, 4, 10)},
         {"once a day, appeared yesterday", Then(daily(B::AppearOnceADay), LastAppeared(EncodeDate(2015, 4, 9))), At(2015, 4, 10, 10, 0), true, "P--D--", EncodeDate(2015, 4, 10)},
-        {"once a day, appeared today", Then(daily(B::AppearOnceADay), LastAppeared(At(2015, 4, 10, 9, 0))), At(2015, 4, 10, 10, 0), true, "---D--", EncodeDate(2015, 4, 10)},
+        // Formerly nothing was armed, so a program running past midnight never showed it again.
+        {"once a day, appeared today", Then(daily(B::AppearOnceADay), LastAppeared(At(2015, 4, 10, 9, 0))), At(2015, 4, 10, 10, 0), true, "P--D--", EncodeDate(2015, 4, 11)},
+        {"once a day, window closed today", Then(daily(B::AppearOnceADay), LastAppeared(At(2015, 4, 10, 9, 0))), At(2015, 4, 10, 9, 5), false, "P--D--", EncodeDate(2015, 4, 11)},
         // Formerly 12 April, the base date kept the appearance's 08:00.
         {"once a day, last appearance not before the moment", Then(daily(B::AppearOnceADay), LastAppeared(At(2015, 4, 10, 8, 0))),
          At(2015, 4, 10, 0, 0), true, "P--D--", EncodeDate(2015, 4, 11)},
