@@ -1,0 +1,310 @@
+#include "Note_List.h"
+
+#include "Clock.h"
+#include "TStream.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+constexpr int32_t RGB(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+
+struct SkinDefinition {
+    const char* Name;
+    int32_t TileIndex;
+    int32_t BackColor, HeaderColor, TextColor;
+};
+constexpr SkinDefinition BuiltInSkins[TNote::BuiltInSkinCount] = {
+    {"Classic paper", 0, RGB(250, 250, 200), RGB(160, 70, 160), RGB(0, 0, 0)},
+    {"Bubbles", 1, RGB(230, 230, 230), RGB(0, 0, 0), RGB(100, 100, 100)},
+    {"School", 2, RGB(240, 170, 255), RGB(0, 0, 160), RGB(0, 0, 0)},
+    {"Squares", 3, RGB(165, 255, 255), RGB(64, 0, 128), RGB(0, 0, 0)},
+};
+constexpr const char* SkinAuthor = "Tolvane Soft";
+constexpr const char* SkinContact = "Tolvane Notes";
+
+constexpr const char* RetiredActionsSuffix = ".oldformat";
+} // namespace
+
+TNote::TNote(TNoteVars* vars, const QString& oldNotesFile, const QString& databasePath)
+    : TNote(vars, oldNotesFile, databasePath, SystemClock::Instance())
+{
+}
+
+TNote::TNote(TNoteVars* vars, const QString& oldNotesFile, const QString& databasePath, const Clock& clock)
+    : DatabasePath(databasePath), Vars(vars), OldNotesFile(oldNotesFile), TheClock(&clock)
+{
+    for (const SkinDefinition& d : BuiltInSkins) {
+        auto skin = std::make_unique<TSkin>();
+        skin->Name = d.Name;
+        skin->Author = SkinAuthor;
+        skin->Contact = SkinContact;
+        skin->TileIndex = d.TileIndex;
+        skin->BackColor = d.BackColor;
+        skin->HeaderColor = d.HeaderColor;
+        skin->TextColor = d.TextColor;
+        Skins.push_back(std::move(skin));
+    }
+}
+
+TNote::~TNote()
+{
+    if (ChangeCount > 0) Flush();
+    Loaded = false;
+    Clear();
+}
+
+// ---------------------------------------------------------------- loading and closing
+
+int32_t TNote::Load()
+{
+    if (Loaded) return ErrAlreadyLoaded;
+    if (QFileInfo::exists(DatabasePath)) {
+        if (OpenDatabase(DatabasePath) != Ok) return ErrOpen;
+        if (LoadNotes() != Ok) return ErrLoad;
+    } else if (CreateDatabase(DatabasePath) != Ok) {
+        return ErrOpen;
+    }
+    RetireOldActionsFile();
+    ChangeCount = 0;
+    Loaded = true;
+    return Ok;
+}
+
+void TNote::RetireOldActionsFile()
+{
+    const QString actions = Vars ? Vars->GetNotesPalPath() : QString();
+    if (actions.isEmpty() || !QFileInfo::exists(actions)) return;
+    const QString retired = actions + RetiredActionsSuffix;
+    QFile::remove(retired);
+    QFile::rename(actions, retired);
+}
+
+int32_t TNote::Close()
+{
+    // After a failed load the list is empty: saving it would delete every stored note.
+    if (Loaded) {
+        SaveNotes();
+        SaveOptions();
+        SaveSettings();
+    }
+    Clear();
+    Loaded = false;
+    Database.reset();
+    return Ok;
+}
+
+// ---------------------------------------------------------------- notes
+
+tvNoteList* TNote::Find(const QByteArray& uid) const
+{
+    for (const auto& element : Notes)
+        if (element->Note.UID == uid) return element.get();
+    return nullptr;
+}
+
+int32_t TNote::GetNote(const QByteArray& uid, tvNoteList& note) const
+{
+    try {
+        const tvNoteList* element = Find(uid);
+        if (!element) return ErrMissing;
+        note.Assign(element);
+        return Ok;
+    } catch (...) {
+        return ErrRaised;
+    }
+}
+
+QByteArray TNote::AddNote(tvNoteList& note)
+{
+    try {
+        if (!Database) return {};
+        auto element = std::make_unique<tvNoteList>(note);
+        QByteArray uid;
+        if (Database->MakeUID(element->Note, uid) != tvNotesDB::Ok) return {};
+        element->Note.UID = uid;
+        note.Note.UID = uid;
+        tvNoteList* added = element.get();
+        Notes.push_back(std::move(element));
+        Notify(uid, NoteAdded, added);
+        return uid;
+    } catch (...) {
+        return {};
+    }
+}
+
+QByteArray TNote::AddNewNote(tvOneNote& note)
+{
+    try {
+        if (!Database) return {};
+        QByteArray uid;
+        if (Database->MakeUID(note, uid) != tvNotesDB::Ok) return {};
+        note.UID = uid;
+        auto element = std::make_unique<tvNoteList>(*TheClock);
+        element->Note.Assign(&note);
+        tvNoteList* added = element.get();
+        Notes.push_back(std::move(element));
+        Notify(uid, NoteAdded, added);
+        return uid;
+    } catch (...) {
+        return {};
+    }
+}
+
+int32_t TNote::UpdateNote(const QByteArray& uid, const tvNoteList& note)
+{
+    try {
+        const QByteArray id = uid;
+        tvNoteList* element = Find(id);
+        if (!element) return ErrMissing;
+        const bool differs = element->Note.IsDifferent(&note.Note);
+        element->Assign(&note);
+        Notify(id, differs ? NoteChanged : NoteUnchanged, element);
+        return Ok;
+    } catch (...) {
+        return ErrRaised;
+    }
+}
+
+int32_t TNote::DeleteNote(const QByteArray& uid)
+{
+    try {
+        const QByteArray id = uid;
+        for (auto it = Notes.begin(); it != Notes.end(); ++it) {
+            if ((*it)->Note.UID != id) continue;
+            Notes.erase(it);
+            Notify(id, NoteDeleted, nullptr);
+            return Ok;
+        }
+        return ErrMissing;
+    } catch (...) {
+        return ErrRaised;
+    }
+}
+
+int32_t TNote::MoveToTrash(const QByteArray& uid)
+{
+    try {
+        const QByteArray id = uid;
+        tvNoteList* element = Find(id);
+        if (!element) return ErrMissing;
+        element->SetInTrash(true);
+        element->Shown = 0;
+        element->InEditor = 0;
+        element->ClosedByUser = 0;
+        Notify(id, NoteTrashed, element);
+        return Ok;
+    } catch (...) {
+        return ErrRaised;
+    }
+}
+
+int32_t TNote::Clear()
+{
+    try {
+        Notes.clear();
+        // With no cached rows to compare with, a save that this change starts deletes nothing.
+        if (Database) Database->ClearCache();
+        Notify(QByteArray(), NotesCleared, nullptr);
+        return Ok;
+    } catch (...) {
+        return ErrRaised;
+    }
+}
+
+void TNote::VisitNotes(const tvScheduleEvaluator::NoteVisitor& visit)
+{
+    // By index: a receiver of the change notification may change the list.
+    for (size_t i = 0; i < Notes.size(); ++i) {
+        tvNoteList copy(*Notes[i]);
+        if (visit(copy)) UpdateNote(copy.Note.UID, copy);
+    }
+}
+
+void TNote::Notify(const QByteArray& uid, int32_t code, tvNoteList* note)
+{
+    // The save comes first, so that a failed one is tried again by every later change.
+    if (Loaded) {
+        if (code != NoteUnchanged) ++ChangeCount;
+        if (ChangeCount >= AutoSaveThreshold) Flush();
+    }
+    if (OnChange) OnChange(uid, code == NoteUnchanged ? int32_t(NoteChanged) : code, note);
+}
+
+// ---------------------------------------------------------------- storage
+
+int32_t TNote::SaveNotes()
+{
+    if (!Database) return ErrNoDatabase;
+    try {
+        return Database->SaveNotes(Notes);
+    } catch (...) {
+        return ErrRaised;
+    }
+}
+
+int32_t TNote::Flush()
+{
+    if (SaveNotes() != Ok) return ErrFlushFailed;
+    ChangeCount = 0;
+    return Ok;
+}
+
+int32_t TNote::FlushIfDirty()
+{
+    // The front end changes elements in place (remind-later counts, fired reminders)
+    // without a counted change; the save compares every note, so nothing of that is lost.
+    if (Loaded || ChangeCount > 0) return Flush();
+    return Ok;
+}
+
+int32_t TNote::LoadNotes()
+{
+    if (!Database) return ErrNoDatabase;
+    Clear();
+    try {
+        return Database->LoadNotes(Notes);
+    } catch (...) {
+        Notes.clear();
+        return ErrRaised;
+    }
+}
+
+int32_t TNote::StartDatabase(const QString& path, bool create)
+{
+    Database.reset();
+    Database = std::make_unique<tvNotesDB>(path, path, *TheClock);
+    if ((create ? Database->Create() : Database->Open()) != tvNotesDB::Ok) return ErrOpen;
+    LoadOptions();
+    LoadSettings();
+    return Ok;
+}
+
+int32_t TNote::CreateDatabase(const QString& path) { return StartDatabase(path, true); }
+
+int32_t TNote::OpenDatabase(const QString& path) { return StartDatabase(path, false); }
+
+template <class Stream>
+int32_t TNote::OnStream(int32_t (tvNotesDB::*operation)(Stream&), TMemoryStream* (TNoteVars::*stream)())
+{
+    TMemoryStream* bytes = Vars ? (Vars->*stream)() : nullptr;
+    if (!Database || !bytes) return ErrNoDatabase;
+    return (Database.get()->*operation)(*bytes);
+}
+
+int32_t TNote::LoadOptions() { return OnStream(&tvNotesDB::ReadOptions, &TNoteVars::GetUiStateStream); }
+int32_t TNote::SaveOptions() { return OnStream(&tvNotesDB::WriteOptions, &TNoteVars::GetUiStateStream); }
+int32_t TNote::LoadSettings() { return OnStream(&tvNotesDB::ReadSettings, &TNoteVars::GetSettingsStream); }
+int32_t TNote::SaveSettings() { return OnStream(&tvNotesDB::WriteSettings, &TNoteVars::GetSettingsStream); }
+
+int32_t TNote::DeleteSettings()
+{
+    if (!Database) return ErrNoDatabase;
+    return Database->DeleteSettings();
+}
+
+const TSkin& TNote::SkinFor(int32_t number) const
+{
+    if (number < 0 || number >= int32_t(Skins.size())) number = 0;
+    return *Skins[size_t(number)];
+}

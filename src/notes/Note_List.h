@@ -1,0 +1,130 @@
+#pragma once
+// The note collection: every note of the running program, the trash included, addressed by
+// its UID, stored in "notes.db", with one change notification and an automatic save after
+// every fifth counted change. Also the four built-in note skins.
+#include "tvNoteList.h"
+#include "tvNotesDB.h"
+#include "tvScheduleEvaluator.h"
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Clock;
+class TMemoryStream;
+
+// The codes handed to TNote::OnChange. NoteUnchanged is never delivered: receivers see it
+// as NoteChanged.
+enum TNoteChangeKind : int32_t {
+    NoteAdded = 1,
+    NoteChanged = 2,
+    NoteDeleted = 3,
+    NotesCleared = 4,
+    NoteUnchanged = 5,
+    NoteTrashed = 7
+};
+
+// What the collection takes from the program state; the program state implements it.
+class TNoteVars {
+public:
+    virtual ~TNoteVars() = default;
+    // The bytes of the user-interface state store (row of pOptions).
+    virtual TMemoryStream* GetUiStateStream() = 0;
+    // The bytes of the settings store (row of pSettings).
+    virtual TMemoryStream* GetSettingsStream() = 0;
+    // The older actions file "notes.pal".
+    virtual QString GetNotesPalPath() const = 0;
+};
+
+class TSkin {
+public:
+    QByteArray Name;
+    QByteArray Author;
+    QByteArray Contact;
+    int32_t TileIndex = 0;
+    int32_t BackColor = 0;
+    int32_t HeaderColor = 0;
+    int32_t TextColor = 0;
+};
+
+class TNote {
+public:
+    static constexpr int32_t BuiltInSkinCount = 4;
+    static constexpr int32_t DefaultAutoSaveThreshold = 5;
+
+    static constexpr int32_t Ok = 0;
+    static constexpr int32_t ErrRaised = -1;       // an error raised inside the operation
+    static constexpr int32_t ErrAlreadyLoaded = -1;
+    static constexpr int32_t ErrMissing = -2;      // no note with that identifier
+    static constexpr int32_t ErrNoDatabase = -2;
+    static constexpr int32_t ErrFlushFailed = -2;
+    static constexpr int32_t ErrOpen = -5;
+    static constexpr int32_t ErrLoad = -8;
+
+    // identifier, change code, the element or none.
+    using ChangeHandler = std::function<void(const QByteArray& uid, int32_t code, tvNoteList* note)>;
+
+    TNote(TNoteVars* vars, const QString& oldNotesFile, const QString& databasePath);
+    TNote(TNoteVars* vars, const QString& oldNotesFile, const QString& databasePath, const Clock& clock);
+    TNote(const TNote&) = delete;
+    TNote& operator=(const TNote&) = delete;
+    ~TNote();
+
+    // 0; -1 when already loaded; -5 the database cannot be opened or created; -8 the stored
+    // notes cannot all be read (then none is loaded and nothing is written back).
+    int32_t Load();
+    int32_t Close();
+
+    int32_t Count() const { return int32_t(Notes.size()); }
+    int32_t GetNote(const QByteArray& uid, tvNoteList& note) const;
+    QByteArray AddNote(tvNoteList& note);
+    QByteArray AddNewNote(tvOneNote& note);
+    int32_t UpdateNote(const QByteArray& uid, const tvNoteList& note);
+    int32_t DeleteNote(const QByteArray& uid);
+    int32_t MoveToTrash(const QByteArray& uid);
+    int32_t Clear();
+
+    // Hands a copy of every note, in order, to `visit` and stores (UpdateNote) each copy for
+    // which it returns true: the note walk of tvScheduleEvaluator::RecomputeAllReminders.
+    void VisitNotes(const tvScheduleEvaluator::NoteVisitor& visit);
+
+    int32_t SaveNotes();
+    int32_t Flush();
+    // Also writes what the front end changed in elements directly, which no change counted.
+    int32_t FlushIfDirty();
+    int32_t LoadNotes();
+    int32_t CreateDatabase(const QString& path);
+    int32_t OpenDatabase(const QString& path);
+    int32_t LoadOptions();
+    int32_t SaveOptions();
+    int32_t LoadSettings();
+    int32_t SaveSettings();
+    int32_t DeleteSettings();
+
+    // The skin of a schedule block's skin number; a number outside 0..3 is skin 0.
+    const TSkin& SkinFor(int32_t number) const;
+
+    ChangeHandler OnChange;
+    int32_t ChangeCount = 0;
+    int32_t AutoSaveThreshold = DefaultAutoSaveThreshold;
+    bool Loaded = false;
+    QString DatabasePath;
+    std::unique_ptr<tvNotesDB> Database;
+    TNoteVars* Vars;
+    tvNoteListItems Notes;
+    QString OldNotesFile;
+    std::vector<std::unique_ptr<TSkin>> Skins;
+
+private:
+    void Notify(const QByteArray& uid, int32_t code, tvNoteList* note);
+    tvNoteList* Find(const QByteArray& uid) const;
+    int32_t StartDatabase(const QString& path, bool create);
+    void RetireOldActionsFile();
+    template <class Stream>
+    int32_t OnStream(int32_t (tvNotesDB::*operation)(Stream&), TMemoryStream* (TNoteVars::*stream)());
+
+    const Clock* TheClock;
+};

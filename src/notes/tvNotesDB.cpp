@@ -1,0 +1,652 @@
+#include "tvNotesDB.h"
+
+#include "Clock.h"
+#include "LittleEndian.h"
+#include "TDateTime.h"
+#include "TStream.h"
+#include "tvNoteList.h"
+
+#include <sqlite3.h>
+
+#include <QHash>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+// The program's fixed key of the identifier scramble; identifiers are never decoded.
+constexpr uint32_t UidKeyWords[4] = {0x314E5654u, 0x6E766C6Fu, 0x4E20656Eu, 0x7365746Fu};
+
+constexpr const char* CreateNotesTable =
+    "CREATE TABLE IF NOT EXISTS [NotesDB] ([ID] INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL,"
+    "[UID] VARCHAR(48) NULL,[DT_Create] INTEGER NULL,[DT_Change] INTEGER NULL,"
+    "[DT_LastAcc] INTEGER NULL,[DATA] BLOB NULL);";
+constexpr const char* CreateOptionsTable =
+    "CREATE TABLE IF NOT EXISTS [pOptions] ([ID] INTEGER PRIMARY KEY NOT NULL,[DATA] BLOB NULL);";
+constexpr const char* CreateSettingsTable =
+    "CREATE TABLE IF NOT EXISTS [pSettings] ([ID] INTEGER PRIMARY KEY NOT NULL,[DATA] BLOB NULL);";
+constexpr const char* StatementSeparator = "\r\n";
+
+constexpr const char* BeginSql = "BEGIN TRANSACTION;";
+constexpr const char* CommitSql = "COMMIT TRANSACTION;";
+constexpr const char* RollbackSql = "ROLLBACK TRANSACTION;";
+// Bound: ?1 UID, ?2..?4 the times, ?5 the encoded note stream (as text), ?6 the row.
+constexpr const char* InsertSql =
+    "INSERT INTO [NotesDB] ([UID], [DT_Create], [DT_Change], [DT_LastAcc], [DATA]) "
+    "VALUES (?1, ?2, ?3, ?4, ?5);";
+constexpr const char* UpdateSql =
+    "UPDATE [NotesDB] SET [UID] = ?1, [DT_Create] = ?2, [DT_Change] = ?3, [DT_LastAcc] = ?4, "
+    "[DATA] = ?5 WHERE [ID] = ?6;";
+enum WriteParameter { ParUID = 1, ParCreate, ParChange, ParLastAcc, ParData, ParRow };
+constexpr const char* DeleteSql = "DELETE FROM [NotesDB] WHERE [UID] = %Q;";
+constexpr const char* LoadSql =
+    "SELECT [ID], [UID], [DT_Create], [DT_Change], [DT_LastAcc], [DATA] FROM [NotesDB];";
+constexpr const char* WriteOptionsSql = "INSERT OR REPLACE INTO [pOptions] ([ID], [DATA]) VALUES (1, %Q);";
+constexpr const char* ReadOptionsSql = "SELECT [DATA] FROM [pOptions] WHERE [ID] = 1;";
+constexpr const char* WriteSettingsSql = "INSERT OR REPLACE INTO [pSettings] ([ID], [DATA]) VALUES (1, %Q);";
+constexpr const char* ReadSettingsSql = "SELECT [DATA] FROM [pSettings] WHERE [ID] = 1;";
+constexpr const char* DeleteSettingsSql = "DELETE FROM [pSettings] WHERE [ID] = 1;";
+
+constexpr const char* CountAllSql = "SELECT count(*) FROM [sqlite_master];";
+constexpr const char* CountOursSql =
+    "SELECT count(*) FROM [sqlite_master] WHERE [type] = 'table' "
+    "AND [name] IN ('NotesDB', 'pOptions', 'pSettings');";
+constexpr int NotesTableCount = 3;
+
+constexpr int64_t SecsPerDay = 86400;
+// TDateTime of 1 January 1970.
+constexpr int64_t UnixEpochDay = 25569;
+
+// The wall-clock time as if it were UTC; an invalid date counts as 0.0, 30 December 1899.
+int64_t UnixSecondsOf(const tvTVDateTime& value)
+{
+    TDateTime date = 0.0, time = 0.0;
+    if (!value.TryGetDate(date)) return -UnixEpochDay * SecsPerDay;
+    int64_t seconds = (int64_t(date) - UnixEpochDay) * SecsPerDay;
+    if (value.TryGetTime(time)) seconds += value.Hour * 3600 + value.Minute * 60 + value.Second;
+    return seconds;
+}
+
+// Any 64-bit count is accepted; one outside the years 1..9999 leaves the time cleared.
+void SetFromUnixSeconds(int64_t seconds, tvTVDateTime& value)
+{
+    value.Clear();
+    int64_t days = seconds / SecsPerDay;
+    int64_t rest = seconds % SecsPerDay;
+    if (rest < 0) {
+        rest += SecsPerDay;
+        --days;
+    }
+    const double date = double(days + UnixEpochDay);
+    if (date < DateUtils::MinDateTime || date > DateUtils::MaxDateTime) return;
+    value.SetDate(date);
+    value.Hour = uint8_t(rest / 3600);
+    value.Minute = uint8_t(rest / 60 % 60);
+    value.Second = uint8_t(rest % 60);
+}
+
+// One reading of the clock for all the notes of a load; the system clock is slow to ask.
+class ReadingOfClock : public Clock {
+public:
+    explicit ReadingOfClock(const Clock& clock) : Moment(clock.Now()), Mono(clock.MonotonicMs()) {}
+    TDateTime Now() const override { return Moment; }
+    int64_t MonotonicMs() const override { return Mono; }
+
+private:
+    TDateTime Moment;
+    int64_t Mono;
+};
+
+// A stream over bytes that the caller keeps, read in place.
+class TByteReader : public TStream {
+public:
+    TByteReader(const uint8_t* bytes, int64_t size) : Bytes(bytes), Length(size) {}
+    int32_t Read(void* buffer, int32_t count) override
+    {
+        const int64_t n = std::min<int64_t>(count, Length - Pos);
+        if (n <= 0) return 0;
+        std::memcpy(buffer, Bytes + Pos, size_t(n));
+        Pos += n;
+        return int32_t(n);
+    }
+    int32_t Write(const void*, int32_t) override { return 0; }
+    int64_t Position() const override { return Pos; }
+    bool Seek(int64_t position) override
+    {
+        if (position < 0 || position > Length) return false;
+        Pos = position;
+        return true;
+    }
+    int64_t Size() const override { return Length; }
+
+private:
+    const uint8_t* Bytes;
+    int64_t Length;
+    int64_t Pos = 0;
+};
+
+bool ParseInt64(const char* text, int64_t& value)
+{
+    bool ok = false;
+    value = QByteArray(text).trimmed().toLongLong(&ok);
+    return ok;
+}
+
+enum LoadColumn { ColID, ColUID, ColCreate, ColChange, ColLastAcc, ColData };
+
+// What the table columns hold: the note's times.
+void TakeTimes(tvInnerNote& entry, const tvOneNote& note)
+{
+    entry.DT_Create.Assign(&note.DT_Create);
+    entry.DT_Change.Assign(&note.DT_Change);
+    entry.DT_LastAcc.Assign(&note.DT_LastAcc);
+}
+
+// A stream that appends to bytes of its own, without a device underneath.
+class TByteWriter : public TStream {
+public:
+    int32_t Read(void*, int32_t) override { return 0; }
+    int32_t Write(const void* buffer, int32_t count) override
+    {
+        if (count <= 0) return 0;
+        const auto* p = static_cast<const uint8_t*>(buffer);
+        Bytes.insert(Bytes.end(), p, p + count);
+        return count;
+    }
+    int64_t Position() const override { return int64_t(Bytes.size()); }
+    bool Seek(int64_t position) override { return position == int64_t(Bytes.size()); }
+    int64_t Size() const override { return int64_t(Bytes.size()); }
+
+    std::vector<uint8_t> Bytes;
+};
+
+// The note stream of a note in the SQL-safe text encoding.
+bool EncodeNote(const tvOneNote& note, std::vector<uint8_t>& encoded, int& length)
+{
+    TByteWriter stream;
+    if (note.WriteToStream(stream) <= 0 || !tvStructs::LengthInRange(stream.Size())) return false;
+    encoded.resize(size_t(CppSQLite3::EncodedCapacity(stream.Size())));
+    length = CppSQLite3::EncodeBinary(stream.Bytes.data(), int(stream.Bytes.size()), encoded.data(), int(encoded.size()));
+    return length >= 0;
+}
+} // namespace
+
+// A statement prepared by the access layer, with values bound to it; failures are thrown
+// as the layer throws them.
+class tvNotesDBStatement {
+public:
+    tvNotesDBStatement(CppSQLite3DB& db, const char* sql) : Statement(db.Prepare(sql)) {}
+    ~tvNotesDBStatement() { sqlite3_finalize(Statement); }
+    tvNotesDBStatement(const tvNotesDBStatement&) = delete;
+    tvNotesDBStatement& operator=(const tvNotesDBStatement&) = delete;
+
+    void BindText(int index, const char* text, int length) { Check(sqlite3_bind_text(Statement, index, text, length, SQLITE_STATIC)); }
+    void BindInt64(int index, int64_t value) { Check(sqlite3_bind_int64(Statement, index, sqlite3_int64(value))); }
+    // True on a row, false at the end.
+    bool Step()
+    {
+        const int rc = sqlite3_step(Statement);
+        if (rc == SQLITE_ROW) return true;
+        if (rc != SQLITE_DONE) Fail(rc);
+        return false;
+    }
+    bool IsNull(int column) const { return sqlite3_column_type(Statement, column) == SQLITE_NULL; }
+    const char* Text(int column) const { return reinterpret_cast<const char*>(sqlite3_column_text(Statement, column)); }
+    int Bytes(int column) const { return sqlite3_column_bytes(Statement, column); }
+    // An integer value, or a text that reads as one.
+    bool Int64(int column, int64_t& value) const
+    {
+        if (sqlite3_column_type(Statement, column) == SQLITE_INTEGER) {
+            value = sqlite3_column_int64(Statement, column);
+            return true;
+        }
+        return ParseInt64(Text(column), value);
+    }
+    void Run()
+    {
+        const int rc = sqlite3_step(Statement);
+        if (rc != SQLITE_DONE) Fail(rc);
+        Clear();
+    }
+
+private:
+    void Check(int rc)
+    {
+        if (rc != SQLITE_OK) Fail(rc);
+    }
+    void Clear()
+    {
+        sqlite3_reset(Statement);
+        sqlite3_clear_bindings(Statement);
+    }
+    [[noreturn]] void Fail(int rc)
+    {
+        CppSQLite3Exception failure(rc, sqlite3_errmsg(sqlite3_db_handle(Statement)), false);
+        Clear();
+        throw failure;
+    }
+    sqlite3_stmt* Statement;
+};
+
+tvNotesDB::tvNotesDB(const QString& folderPath, const QString& fileName)
+    : tvNotesDB(folderPath, fileName, SystemClock::Instance())
+{
+}
+
+tvNotesDB::tvNotesDB(const QString& folderPath, const QString& fileName, const Clock& clock)
+    : TheClock(&clock)
+{
+    Folder = folderPath.left(folderPath.lastIndexOf(QLatin1Char('/')) + 1);
+    FileName = fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
+    SchemaSql = QByteArray(CreateNotesTable) + StatementSeparator + CreateOptionsTable + StatementSeparator
+        + CreateSettingsTable;
+    uint8_t key[tvUidScrambler::KeySize];
+    for (int i = 0; i < 4; ++i) {
+        KeySource[i] = UidKeyWords[i];
+        LittleEndian::PutUInt32(key + 4 * i, KeySource[i]);
+    }
+    UidKey.SetKey(key);
+}
+
+tvNotesDB::~tvNotesDB()
+{
+    if (IsOpen) Close();
+    ClearCache();
+    Cache.clear();
+}
+
+int32_t tvNotesDB::Create() { return OpenFile(); }
+
+int32_t tvNotesDB::Open() { return OpenFile(); }
+
+int32_t tvNotesDB::OpenFile()
+{
+    if (IsOpen) return ErrNotOpen;
+    try {
+        DB.Open(FilePath().toUtf8().constData());
+        if (HoldsOtherData()) {
+            DB.Close();
+            return ErrStatement;
+        }
+        // One transaction, so that a cut-off start never leaves a part of the tables.
+        DB.Execute(BeginSql);
+        try {
+            DB.Execute(SchemaSql.constData());
+            DB.Execute(CommitSql);
+        } catch (const CppSQLite3Exception&) {
+            try { DB.Execute(RollbackSql); } catch (const CppSQLite3Exception&) {}
+            throw;
+        }
+        IsOpen = true;
+        return Ok;
+    } catch (const CppSQLite3Exception&) {
+        try { DB.Close(); } catch (const CppSQLite3Exception&) {}
+        return ErrStatement;
+    }
+}
+
+// A database that has tables but not our three belongs to something else or lost a table;
+// it is refused rather than changed. An empty one is a new notes database.
+bool tvNotesDB::HoldsOtherData()
+{
+    auto count = [this](const char* sql) {
+        CppSQLite3Query query = DB.Query(sql);
+        int64_t n = 0;
+        if (query.Eof() || !ParseInt64(query.FieldValue(0), n)) n = -1;
+        return n;
+    };
+    const int64_t all = count(CountAllSql);
+    if (all == 0) return false;
+    return count(CountOursSql) != NotesTableCount;
+}
+
+int32_t tvNotesDB::Close()
+{
+    if (!IsOpen) return ErrNotOpen;
+    ClearCache();
+    try {
+        DB.Close();
+    } catch (const CppSQLite3Exception&) {
+        return ErrStatement;
+    }
+    IsOpen = false;
+    return Ok;
+}
+
+int32_t tvNotesDB::ClearCache()
+{
+    if (!IsOpen) return ErrNotOpen;
+    Cache.clear();
+    return Ok;
+}
+
+int32_t tvNotesDB::LoadCache()
+{
+    if (!IsOpen) return ErrNotOpen;
+    // Filled aside, so that a failed read leaves the cache as it was.
+    std::vector<std::unique_ptr<tvInnerNote>> loaded;
+    int32_t result = Ok;
+    try {
+        tvNotesDBStatement rows(DB, LoadSql);
+        std::vector<uint8_t> buffer;
+        while (rows.Step()) {
+            const int32_t rc = ReadCacheRow(rows, buffer, loaded);
+            if (rc == ErrData) result = ErrData;
+            if (rc == ErrEndOfRows) {
+                result = ErrData;
+                break;
+            }
+        }
+    } catch (const CppSQLite3Exception&) {
+        return ErrStatement;
+    }
+    ClearCache();
+    Cache = std::move(loaded);
+    return result;
+}
+
+// Ok, ErrData (row skipped) or ErrEndOfRows (a number, an encoding or an allocation failed:
+// the rows after it are not read).
+int32_t tvNotesDB::ReadCacheRow(tvNotesDBStatement& rows, std::vector<uint8_t>& buffer,
+                                std::vector<std::unique_ptr<tvInnerNote>>& loaded)
+{
+    try {
+        auto entry = std::make_unique<tvInnerNote>();
+        int64_t number = 0;
+        if (!rows.IsNull(ColID)) {
+            if (!rows.Int64(ColID, number)) return ErrEndOfRows;
+            entry->RowID = number;
+        }
+        if (!rows.IsNull(ColUID)) entry->UID = rows.Text(ColUID);
+        tvTVDateTime* times[] = {&entry->DT_Create, &entry->DT_Change, &entry->DT_LastAcc};
+        for (int column = ColCreate; column <= ColLastAcc; ++column) {
+            if (rows.IsNull(column)) continue;
+            if (!rows.Int64(column, number)) return ErrEndOfRows;
+            SetFromUnixSeconds(number, *times[column - ColCreate]);
+        }
+        if (rows.IsNull(ColData)) return ErrData;
+        // Decoded straight from SQLite's text into one buffer for all rows.
+        const char* encoded = rows.Text(ColData);
+        const int encodedLength = rows.Bytes(ColData);
+        if (!encoded) return ErrEndOfRows;
+        if (buffer.size() < size_t(encodedLength) + 1) buffer.resize(size_t(encodedLength) + 1);
+        const int length = CppSQLite3::DecodeBinary(reinterpret_cast<const uint8_t*>(encoded), encodedLength, buffer.data());
+        if (length < 0) return ErrEndOfRows;
+        TByteReader note(buffer.data(), length);
+        if (length == 0 || entry->Note.ReadFromStream(note) <= 0) return ErrData;
+        entry->Present = true;
+        loaded.push_back(std::move(entry));
+        return Ok;
+    } catch (...) {
+        return ErrEndOfRows;
+    }
+}
+
+int32_t tvNotesDB::LoadNotes(tvNoteListItems& list)
+{
+    if (const int32_t rc = LoadCache(); rc != Ok) return rc;
+    tvNoteListItems loaded;
+    loaded.reserve(Cache.size());
+    const ReadingOfClock now(*TheClock);
+    for (const auto& entry : Cache) {
+        auto item = std::make_unique<tvNoteList>(now);
+        item->Note.Assign(&entry->Note);
+        loaded.push_back(std::move(item));
+    }
+    list.reserve(list.size() + loaded.size());
+    for (auto& item : loaded) list.push_back(std::move(item));
+    return Ok;
+}
+
+int32_t tvNotesDB::FindNote(const tvOneNote& note, int32_t& state)
+{
+    if (!IsOpen) return ErrNotOpen;
+    for (size_t i = 0; i < Cache.size(); ++i) {
+        if (Cache[i]->UID != note.UID) continue;
+        state = Cache[i]->Note.IsDifferent(&note) ? NoteChanged : NoteSame;
+        return int32_t(i);
+    }
+    state = NoteNew;
+    return 0;
+}
+
+int32_t tvNotesDB::SaveNotes(const tvNoteListItems& list)
+{
+    if (!IsOpen) return ErrNotOpen;
+    // The same answers as FindNote for each note, without a scan of the cache per note.
+    QHash<QByteArray, size_t> index;
+    index.reserve(qsizetype(Cache.size() + list.size()));
+    for (size_t i = 0; i < Cache.size(); ++i) {
+        Cache[i]->Present = false;
+        if (!index.contains(Cache[i]->UID)) index.insert(Cache[i]->UID, i);
+    }
+    for (const auto& item : list) {
+        const tvOneNote& note = item->Note;
+        const auto found = index.constFind(note.UID);
+        if (found == index.cend()) {
+            auto entry = std::make_unique<tvInnerNote>();
+            entry->Note.Assign(&note);
+            entry->UID = note.UID;
+            TakeTimes(*entry, note);
+            entry->Dirty = entry->Present = true;
+            index.insert(entry->UID, Cache.size());
+            Cache.push_back(std::move(entry));
+            continue;
+        }
+        tvInnerNote& entry = *Cache[*found];
+        // A clean entry stays as it is; a dirty one keeps waiting for its write.
+        if (entry.Note.IsDifferent(&note)) {
+            entry.Note.Assign(&note);
+            TakeTimes(entry, note);
+            entry.Dirty = true;
+        }
+        entry.Present = true;
+    }
+    return Flush();
+}
+
+int32_t tvNotesDB::Flush()
+{
+    if (!IsOpen) return ErrNotOpen;
+    // Outside a transaction every statement would commit on its own.
+    if (BeginTransaction() != Ok) return ErrData;
+
+    struct Written {
+        tvInnerNote* Entry;
+        bool Inserted;
+    };
+    std::vector<Written> written;
+    std::vector<char> deleted(Cache.size(), 0);
+    // What the transaction did is gone: its rows wait for the next save again.
+    auto forgetTransaction = [&] {
+        for (const Written& w : written) {
+            w.Entry->Dirty = true;
+            if (w.Inserted) w.Entry->RowID = -1;
+        }
+        written.clear();
+        std::fill(deleted.begin(), deleted.end(), 0);
+    };
+
+    // Prepared once for all the rows of this flush, finalized before it ends.
+    std::unique_ptr<tvNotesDBStatement> insert, update;
+    auto prepare = [this](std::unique_ptr<tvNotesDBStatement>& statement, const char* sql) {
+        if (statement) return;
+        try {
+            statement = std::make_unique<tvNotesDBStatement>(DB, sql);
+        } catch (const CppSQLite3Exception&) {
+        }
+    };
+    int32_t result = Ok;
+    for (size_t i = 0; i < Cache.size(); ++i) {
+        tvInnerNote& entry = *Cache[i];
+        int32_t rc = Ok;
+        if (entry.Present) {
+            if (!entry.Dirty) continue;
+            const bool inserting = entry.RowID <= 0;
+            prepare(inserting ? insert : update, inserting ? InsertSql : UpdateSql);
+            FlushInsert = insert.get();
+            FlushUpdate = update.get();
+            rc = inserting ? InsertNote(entry) : UpdateNote(entry);
+            if (rc == Ok) written.push_back({&entry, inserting});
+        } else {
+            rc = DeleteNote(entry);
+            if (rc == Ok) deleted[i] = 1;
+        }
+        if (rc != Ok) {
+            result = ErrData;
+            if (!TransactionSurvived()) forgetTransaction();
+        }
+    }
+
+    FlushInsert = FlushUpdate = nullptr;
+    insert.reset();
+    update.reset();
+    if (CommitTransaction() != Ok) {
+        RollbackTransaction();
+        forgetTransaction();
+        return ErrData;
+    }
+    size_t keep = 0;
+    for (size_t i = 0; i < Cache.size(); ++i)
+        if (!deleted[i]) Cache[keep++] = std::move(Cache[i]);
+    Cache.resize(keep);
+    return result;
+}
+
+bool tvNotesDB::TransactionSurvived()
+{
+    try {
+        DB.Execute(BeginSql);
+    } catch (const CppSQLite3Exception&) {
+        return true; // still inside the flush's transaction
+    }
+    return false; // the old one was gone; the rest of the flush runs in this new one
+}
+
+int32_t tvNotesDB::InsertNote(tvInnerNote& entry) { return WriteEntry(entry, true); }
+
+int32_t tvNotesDB::UpdateNote(tvInnerNote& entry) { return WriteEntry(entry, false); }
+
+int32_t tvNotesDB::WriteEntry(tvInnerNote& entry, bool insert)
+{
+    if (!IsOpen) return ErrNotOpen;
+    try {
+        std::vector<uint8_t> encoded;
+        int length = 0;
+        if (!EncodeNote(entry.Note, encoded, length)) return ErrStatement;
+        std::unique_ptr<tvNotesDBStatement> own;
+        tvNotesDBStatement* statement = insert ? FlushInsert : FlushUpdate;
+        if (!statement) {
+            own = std::make_unique<tvNotesDBStatement>(DB, insert ? InsertSql : UpdateSql);
+            statement = own.get();
+        }
+        statement->BindText(ParUID, entry.UID.constData(), int(entry.UID.size()));
+        statement->BindInt64(ParCreate, UnixSecondsOf(entry.DT_Create));
+        statement->BindInt64(ParChange, UnixSecondsOf(entry.DT_Change));
+        statement->BindInt64(ParLastAcc, UnixSecondsOf(entry.DT_LastAcc));
+        statement->BindText(ParData, reinterpret_cast<const char*>(encoded.data()), length);
+        if (!insert) statement->BindInt64(ParRow, entry.RowID);
+        statement->Run();
+        if (insert) entry.RowID = DB.LastInsertRowId();
+        entry.Dirty = false;
+        return Ok;
+    } catch (const CppSQLite3Exception&) {
+        return ErrStatement;
+    }
+}
+
+int32_t tvNotesDB::DeleteNote(tvInnerNote& entry)
+{
+    if (!IsOpen) return ErrNotOpen;
+    CppSQLite3Buffer sql;
+    const char* text = sql.Format(DeleteSql, entry.UID.constData());
+    return text && RunStatement(text) == Ok ? Ok : ErrDelete;
+}
+
+int32_t tvNotesDB::BeginTransaction() { return RunStatement(BeginSql); }
+
+int32_t tvNotesDB::CommitTransaction() { return RunStatement(CommitSql); }
+
+// -2 also when SQLite had rolled the transaction back already.
+int32_t tvNotesDB::RollbackTransaction() { return RunStatement(RollbackSql); }
+
+int32_t tvNotesDB::RunStatement(const char* sql)
+{
+    if (!IsOpen) return ErrNotOpen;
+    try {
+        DB.Execute(sql);
+        return Ok;
+    } catch (const CppSQLite3Exception&) {
+        return ErrStatement;
+    }
+}
+
+int32_t tvNotesDB::MakeUID(const tvOneNote& note, QByteArray& uid)
+{
+    constexpr int32_t RawSize = 24;
+    tvExtInfo raw;
+    tvExtInfo scrambled;
+    if (raw.SetSize(RawSize) != 0) return -1;
+    uint8_t* p = raw.ByteAt(0);
+    LittleEndian::PutUInt64(p, note.DT_Create.Pack());
+    LittleEndian::PutUInt32(p + 8, QRandomGenerator::global()->generate());
+    tvTVDateTime now;
+    now.SetDateTime(TheClock->Now());
+    LittleEndian::PutUInt64(p + 12, now.Pack());
+    LittleEndian::PutUInt32(p + 20, tvUidScrambler::Crc32(p, 20));
+    if (UidKey.ScrambleBuffer(raw, scrambled) != 0) return -1;
+    return tvStructs::BytesToHex(scrambled, uid);
+}
+
+int32_t tvNotesDB::WriteRow(const char* insertSql, TStream& stream)
+{
+    tvExtInfo bytes;
+    const int64_t size = stream.Size();
+    if (size < 0 || size > INT32_MAX || !stream.Seek(0) || bytes.SetSize(int32_t(size)) != 0) return ErrData;
+    if (size > 0 && !stream.ReadExact(bytes.ByteAt(0), int32_t(size))) return ErrData;
+    try {
+        CppSQLite3Binary binary;
+        binary.SetBinary(size > 0 ? bytes.ByteAt(0) : nullptr, bytes.Size);
+        CppSQLite3Buffer sql;
+        DB.Execute(sql.Format(insertSql, binary.GetEncoded()));
+        return Ok;
+    } catch (const CppSQLite3Exception&) {
+        return ErrStatement;
+    }
+}
+
+int32_t tvNotesDB::ReadRow(const char* selectSql, TMemoryStream& stream)
+{
+    tvExtInfo bytes;
+    try {
+        CppSQLite3Query query = DB.Query(selectSql);
+        if (!query.Eof()) {
+            CppSQLite3Binary binary;
+            binary.SetEncoded(query.FieldValue(0));
+            const int length = binary.GetBinaryLength();
+            if (bytes.SetSize(length) != 0) return ErrStatement;
+            if (length > 0) std::memcpy(bytes.ByteAt(0), binary.GetBinary(), size_t(length));
+        }
+    } catch (const CppSQLite3Exception&) {
+        return ErrStatement;
+    }
+    stream.Clear();
+    if (bytes.Size > 0 && !stream.WriteExact(bytes.ByteAt(0), bytes.Size)) return ErrData;
+    stream.Seek(0);
+    return Ok;
+}
+
+int32_t tvNotesDB::WriteOptions(TStream& stream) { return WriteRow(WriteOptionsSql, stream); }
+int32_t tvNotesDB::ReadOptions(TMemoryStream& stream) { return ReadRow(ReadOptionsSql, stream); }
+int32_t tvNotesDB::WriteSettings(TStream& stream) { return WriteRow(WriteSettingsSql, stream); }
+int32_t tvNotesDB::ReadSettings(TMemoryStream& stream) { return ReadRow(ReadSettingsSql, stream); }
+
+int32_t tvNotesDB::DeleteSettings()
+{
+    try {
+        DB.Execute(DeleteSettingsSql);
+        return Ok;
+    } catch (const CppSQLite3Exception&) {
+        return ErrData;
+    }
+}
