@@ -2,10 +2,8 @@
 #include "FileReplacer.h"
 #include "tvTVMisc.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QFileDevice>
 #include <QFileInfo>
 #include <cmath>
 
@@ -28,20 +26,10 @@ bool ValueDiffers(const T& a, const T& b) { return a != b; }
 // Puts a whole image in place of the stream's content.
 bool ReplaceStreamContent(TStream& stream, const QByteArray& image)
 {
-    if (auto* memory = dynamic_cast<TMemoryStream*>(&stream)) {
-        memory->Clear();
-        return memory->WriteExact(image.constData(), int32_t(image.size()));
-    }
     if (stream.Position() != 0 && !stream.Seek(0)) return false;
     if (!stream.WriteExact(image.constData(), int32_t(image.size()))) return false;
-    // What lay behind a shorter image is cut off where the device allows it.
-    if (auto* device = dynamic_cast<TDeviceStream*>(&stream)) {
-        if (auto* file = qobject_cast<QFileDevice*>(device->GetDevice())) return file->resize(image.size());
-        if (auto* buffer = qobject_cast<QBuffer*>(device->GetDevice())) {
-            buffer->buffer().truncate(image.size());
-            return true;
-        }
-    }
+    // What lay behind a shorter image is cut off where the stream allows it.
+    if (stream.Size() > image.size()) stream.SetSize(image.size());
     return true;
 }
 

@@ -1,7 +1,12 @@
 #include "TStream.h"
 #include "LittleEndian.h"
 
+#include <QBuffer>
+#include <QFileDevice>
 #include <QIODevice>
+
+#include <algorithm>
+#include <cstring>
 
 bool TStream::ReadUInt8(uint8_t& value) { return ReadExact(&value, 1); }
 
@@ -102,39 +107,63 @@ int64_t TDeviceStream::Position() const { return Device ? Device->pos() : 0; }
 bool TDeviceStream::Seek(int64_t position) { return Device && Device->seek(position); }
 int64_t TDeviceStream::Size() const { return Device ? Device->size() : 0; }
 
+bool TDeviceStream::SetSize(int64_t size)
+{
+    if (auto* file = qobject_cast<QFileDevice*>(Device)) return file->resize(size);
+    if (auto* buffer = qobject_cast<QBuffer*>(Device)) {
+        if (size < 0) return false;
+        buffer->buffer().resize(size);
+        if (buffer->pos() > size) buffer->seek(size);
+        return true;
+    }
+    return false;
+}
+
 // --- TMemoryStream
-
-TMemoryStream::TMemoryStream() : Buffer(std::make_unique<QBuffer>(&Data))
-{
-    Buffer->open(QIODevice::ReadWrite);
-}
-
-TMemoryStream::TMemoryStream(const QByteArray& bytes) : Data(bytes), Buffer(std::make_unique<QBuffer>(&Data))
-{
-    Buffer->open(QIODevice::ReadWrite);
-}
 
 int32_t TMemoryStream::Read(void* buffer, int32_t count)
 {
-    if (count <= 0) return 0;
-    qint64 got = Buffer->read(static_cast<char*>(buffer), count);
-    return got < 0 ? 0 : int32_t(got);
+    if (count <= 0 || Pos >= Data.size()) return 0;
+    const int64_t n = std::min<int64_t>(count, Data.size() - Pos);
+    std::memcpy(buffer, Data.constData() + Pos, size_t(n));
+    Pos += n;
+    return int32_t(n);
 }
 
 int32_t TMemoryStream::Write(const void* buffer, int32_t count)
 {
     if (count <= 0) return 0;
-    qint64 put = Buffer->write(static_cast<const char*>(buffer), count);
-    return put < 0 ? 0 : int32_t(put);
+    const int64_t end = Pos + count;
+    if (end > Data.size()) {
+        try {
+            Data.resize(end);
+        } catch (...) {
+            return 0;
+        }
+        if (Data.size() < end) return 0;
+    }
+    std::memcpy(Data.data() + Pos, buffer, size_t(count));
+    Pos = end;
+    return count;
 }
 
-int64_t TMemoryStream::Position() const { return Buffer->pos(); }
-bool TMemoryStream::Seek(int64_t position) { return Buffer->seek(position); }
-int64_t TMemoryStream::Size() const { return Data.size(); }
+bool TMemoryStream::Seek(int64_t position)
+{
+    if (position < 0) return false;
+    Pos = position;
+    return true;
+}
+
+bool TMemoryStream::SetSize(int64_t size)
+{
+    if (size < 0) return false;
+    Data.resize(size);
+    if (Pos > size) Pos = size;
+    return true;
+}
 
 void TMemoryStream::Clear()
 {
-    Buffer->close();
     Data.clear();
-    Buffer->open(QIODevice::ReadWrite);
+    Pos = 0;
 }

@@ -2,9 +2,7 @@
 // Byte streams with counted reads and writes: Read and Write move up to the requested
 // number of bytes and return how many moved; a short count is how callers see failure.
 #include <QByteArray>
-#include <QBuffer>
 #include <cstdint>
-#include <memory>
 
 class QIODevice;
 
@@ -16,6 +14,8 @@ public:
     virtual int64_t Position() const = 0;
     virtual bool Seek(int64_t position) = 0;
     virtual int64_t Size() const = 0;
+    // Cuts off or extends the content; false where the stream cannot change its size.
+    virtual bool SetSize(int64_t size) { (void)size; return false; }
 
     // Little-endian field helpers; each answers false on a short move.
     bool ReadUInt8(uint8_t& value);
@@ -43,6 +43,7 @@ public:
     int64_t Position() const override;
     bool Seek(int64_t position) override;
     int64_t Size() const override;
+    bool SetSize(int64_t size) override;
     QIODevice* GetDevice() const { return Device; }
 
 private:
@@ -52,17 +53,18 @@ private:
 // A stream over bytes in memory that it owns.
 class TMemoryStream : public TStream {
 public:
-    TMemoryStream();
-    explicit TMemoryStream(const QByteArray& bytes);
+    TMemoryStream() = default;
+    explicit TMemoryStream(const QByteArray& bytes) : Data(bytes) {}
     int32_t Read(void* buffer, int32_t count) override;
     int32_t Write(const void* buffer, int32_t count) override;
-    int64_t Position() const override;
+    int64_t Position() const override { return Pos; }
     bool Seek(int64_t position) override;
-    int64_t Size() const override;
+    int64_t Size() const override { return Data.size(); }
+    bool SetSize(int64_t size) override;
     const QByteArray& Bytes() const { return Data; }
     void Clear();
 
 private:
     QByteArray Data;
-    std::unique_ptr<QBuffer> Buffer;
+    int64_t Pos = 0;
 };
