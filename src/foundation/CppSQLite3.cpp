@@ -493,9 +493,24 @@ int CppSQLite3::DecodeBinary(const uint8_t* in, int inLength, uint8_t* out)
     if (!in || inLength < 0) return -1;
     if (inLength == 0 || in[0] == 0) return 0;
     const uint8_t e = in[0];
+    // Eight bytes at a time while none of them is an escape or the terminator: stored
+    // notes are mostly such runs, and loading thousands of them is bound by this loop.
+    constexpr uint64_t Ones = 0x0101010101010101ull;
+    constexpr uint64_t Highs = 0x8080808080808080ull;
+    const uint64_t offset = Ones * e;
     int i = 1;
     int j = 0;
-    while (i < inLength && in[i] != 0) {
+    for (;;) {
+        while (i + 8 <= inLength) {
+            uint64_t x;
+            std::memcpy(&x, in + i, 8);
+            if (((x - Ones * 2) & ~x & Highs) != 0) break; // some byte is 0 or 1
+            const uint64_t sum = ((x & ~Highs) + (offset & ~Highs)) ^ ((x ^ offset) & Highs);
+            std::memcpy(out + j, &sum, 8);
+            i += 8;
+            j += 8;
+        }
+        if (i >= inLength || in[i] == 0) break;
         uint8_t c = in[i++];
         if (c == EscapeByte) {
             const uint8_t next = i < inLength ? in[i++] : 0;

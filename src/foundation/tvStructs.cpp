@@ -2,6 +2,7 @@
 #include "LittleEndian.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -401,9 +402,23 @@ bool ReadBytesInSteps(TStream& stream, int64_t count, QByteArray& bytes)
 
 bool ReadUnitsFromStream(TStream& stream, int32_t count, QString& text)
 {
-    QByteArray units;
-    if (!ReadBytesInSteps(stream, 2 * int64_t(count), units)) return false;
-    text = TextFromUnits(reinterpret_cast<const uint8_t*>(units.constData()), count);
+    // Straight into the text's own storage, in steps, so that a false length in a short
+    // stream is found before all of it is allocated.
+    constexpr int32_t StepUnits = 1 << 19;
+    QString units;
+    int32_t done = 0;
+    while (done < count) {
+        const int32_t step = std::min(StepUnits, count - done);
+        units.resize(done + step);
+        if (!stream.ReadExact(units.data() + done, 2 * step)) return false;
+        done += step;
+    }
+    if constexpr (std::endian::native == std::endian::big) {
+        for (QChar& unit : units) unit = QChar(LittleEndian::GetUInt16(reinterpret_cast<const uint8_t*>(&unit)));
+    }
+    const qsizetype nul = units.indexOf(QChar(0));
+    if (nul >= 0) units.truncate(nul);
+    text = std::move(units);
     return true;
 }
 
