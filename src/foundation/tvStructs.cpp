@@ -236,40 +236,28 @@ constexpr uint8_t FontStyleMask = fsBold | fsItalic | fsUnderline | fsStrikeOut;
 int32_t TFontData::GetSize() const { return Negate(MulDiv(Height, 72, PixelsPerInch)); }
 void TFontData::SetSize(int32_t points) { Height = Negate(MulDiv(points, PixelsPerInch, 72)); }
 
-int32_t tvFont::AssignFrom(const TFontData& font)
+namespace {
+// The run-time order: the size, applied after the pixels per inch, decides the height.
+int32_t CopyFont(const TFontData& from, TFontData& to)
 {
     try {
-        // The run-time order: the size, applied after the pixels per inch, decides the height.
-        Font.Charset = font.Charset;
-        Font.Color = font.Color;
-        Font.Height = font.Height;
-        Font.Name = font.Name;
-        Font.Pitch = font.Pitch;
-        Font.PixelsPerInch = font.PixelsPerInch;
-        Font.SetSize(font.GetSize());
-        Font.Style = font.Style & FontStyleMask;
+        to.Charset = from.Charset;
+        to.Color = from.Color;
+        to.Height = from.Height;
+        to.Name = from.Name;
+        to.Pitch = from.Pitch;
+        to.PixelsPerInch = from.PixelsPerInch;
+        to.SetSize(from.GetSize());
+        to.Style = from.Style & FontStyleMask;
         return 0;
     } catch (...) {
         return -1;
     }
 }
+} // namespace
 
-int32_t tvFont::AssignTo(TFontData& font) const
-{
-    try {
-        font.Charset = Font.Charset;
-        font.Color = Font.Color;
-        font.Height = Font.Height;
-        font.Name = Font.Name;
-        font.Pitch = Font.Pitch;
-        font.PixelsPerInch = Font.PixelsPerInch;
-        font.SetSize(Font.GetSize());
-        font.Style = Font.Style & FontStyleMask;
-        return 0;
-    } catch (...) {
-        return -1;
-    }
-}
+int32_t tvFont::AssignFrom(const TFontData& font) { return &font == &Font ? 0 : CopyFont(font, Font); }
+int32_t tvFont::AssignTo(TFontData& font) const { return &font == &Font ? 0 : CopyFont(Font, font); }
 
 tvFont* tvFont::Assign(const tvFont* other)
 {
