@@ -262,12 +262,16 @@ int32_t TNote::LoadNotes()
 {
     if (!Database) return ErrNoDatabase;
     Clear();
+    int32_t result = ErrRaised;
     try {
-        return Database->LoadNotes(Notes);
+        result = Database->LoadNotes(Notes);
     } catch (...) {
         Notes.clear();
-        return ErrRaised;
     }
+    // The rows read before the failure would otherwise count as stored notes that left the
+    // list, and any later save (a stale change count, the timer) would delete them.
+    if (result != Ok) Database->ClearCache();
+    return result;
 }
 
 int32_t TNote::StartDatabase(const QString& path, bool create)

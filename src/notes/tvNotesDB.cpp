@@ -48,10 +48,10 @@ constexpr const char* ReadSettingsSql = "SELECT [DATA] FROM [pSettings] WHERE [I
 constexpr const char* DeleteSettingsSql = "DELETE FROM [pSettings] WHERE [ID] = 1;";
 
 constexpr const char* CountAllSql = "SELECT count(*) FROM [sqlite_master];";
+// Table names are compared as SQLite compares them, without regard to case.
 constexpr const char* CountOursSql =
     "SELECT count(*) FROM [sqlite_master] WHERE [type] = 'table' "
-    "AND [name] IN ('NotesDB', 'pOptions', 'pSettings');";
-constexpr int NotesTableCount = 3;
+    "AND lower([name]) IN ('notesdb', 'poptions', 'psettings');";
 
 constexpr int64_t SecsPerDay = 86400;
 // TDateTime of 1 January 1970.
@@ -97,34 +97,6 @@ private:
     int64_t Mono;
 };
 
-// A stream over bytes that the caller keeps, read in place.
-class TByteReader : public TStream {
-public:
-    TByteReader(const uint8_t* bytes, int64_t size) : Bytes(bytes), Length(size) {}
-    int32_t Read(void* buffer, int32_t count) override
-    {
-        const int64_t n = std::min<int64_t>(count, Length - Pos);
-        if (n <= 0) return 0;
-        std::memcpy(buffer, Bytes + Pos, size_t(n));
-        Pos += n;
-        return int32_t(n);
-    }
-    int32_t Write(const void*, int32_t) override { return 0; }
-    int64_t Position() const override { return Pos; }
-    bool Seek(int64_t position) override
-    {
-        if (position < 0 || position > Length) return false;
-        Pos = position;
-        return true;
-    }
-    int64_t Size() const override { return Length; }
-
-private:
-    const uint8_t* Bytes;
-    int64_t Length;
-    int64_t Pos = 0;
-};
-
 bool ParseInt64(const char* text, int64_t& value)
 {
     bool ok = false;
@@ -142,31 +114,15 @@ void TakeTimes(tvInnerNote& entry, const tvOneNote& note)
     entry.DT_LastAcc.Assign(&note.DT_LastAcc);
 }
 
-// A stream that appends to bytes of its own, without a device underneath.
-class TByteWriter : public TStream {
-public:
-    int32_t Read(void*, int32_t) override { return 0; }
-    int32_t Write(const void* buffer, int32_t count) override
-    {
-        if (count <= 0) return 0;
-        const auto* p = static_cast<const uint8_t*>(buffer);
-        Bytes.insert(Bytes.end(), p, p + count);
-        return count;
-    }
-    int64_t Position() const override { return int64_t(Bytes.size()); }
-    bool Seek(int64_t position) override { return position == int64_t(Bytes.size()); }
-    int64_t Size() const override { return int64_t(Bytes.size()); }
-
-    std::vector<uint8_t> Bytes;
-};
-
 // The note stream of a note in the SQL-safe text encoding.
 bool EncodeNote(const tvOneNote& note, std::vector<uint8_t>& encoded, int& length)
 {
-    TByteWriter stream;
+    TMemoryStream stream;
     if (note.WriteToStream(stream) <= 0 || !tvStructs::LengthInRange(stream.Size())) return false;
-    encoded.resize(size_t(CppSQLite3::EncodedCapacity(stream.Size())));
-    length = CppSQLite3::EncodeBinary(stream.Bytes.data(), int(stream.Bytes.size()), encoded.data(), int(encoded.size()));
+    const QByteArray& bytes = stream.Bytes();
+    encoded.resize(size_t(CppSQLite3::EncodedCapacity(bytes.size())));
+    length = CppSQLite3::EncodeBinary(reinterpret_cast<const uint8_t*>(bytes.constData()), int(bytes.size()),
+                                      encoded.data(), int(encoded.size()));
     return length >= 0;
 }
 } // namespace
@@ -285,8 +241,9 @@ int32_t tvNotesDB::OpenFile()
     }
 }
 
-// A database that has tables but not our three belongs to something else or lost a table;
-// it is refused rather than changed. An empty one is a new notes database.
+// A database with contents but none of our tables belongs to another program and is
+// refused rather than changed. One of ours that lacks a table (an older build) or has more
+// (a newer build, sqlite_sequence) opens, and the missing tables are made.
 bool tvNotesDB::HoldsOtherData()
 {
     auto count = [this](const char* sql) {
@@ -295,9 +252,8 @@ bool tvNotesDB::HoldsOtherData()
         if (query.Eof() || !ParseInt64(query.FieldValue(0), n)) n = -1;
         return n;
     };
-    const int64_t all = count(CountAllSql);
-    if (all == 0) return false;
-    return count(CountOursSql) != NotesTableCount;
+    if (count(CountAllSql) == 0) return false;
+    return count(CountOursSql) <= 0;
 }
 
 int32_t tvNotesDB::Close()
@@ -372,7 +328,8 @@ int32_t tvNotesDB::ReadCacheRow(tvNotesDBStatement& rows, std::vector<uint8_t>& 
         if (buffer.size() < size_t(encodedLength) + 1) buffer.resize(size_t(encodedLength) + 1);
         const int length = CppSQLite3::DecodeBinary(reinterpret_cast<const uint8_t*>(encoded), encodedLength, buffer.data());
         if (length < 0) return ErrEndOfRows;
-        TByteReader note(buffer.data(), length);
+        // Read in place: the stream shares the buffer's bytes and only reads them.
+        TMemoryStream note(QByteArray::fromRawData(reinterpret_cast<const char*>(buffer.data()), length));
         if (length == 0 || entry->Note.ReadFromStream(note) <= 0) return ErrData;
         entry->Present = true;
         loaded.push_back(std::move(entry));
@@ -477,25 +434,36 @@ int32_t tvNotesDB::Flush()
         }
     };
     int32_t result = Ok;
-    for (size_t i = 0; i < Cache.size(); ++i) {
-        tvInnerNote& entry = *Cache[i];
-        int32_t rc = Ok;
-        if (entry.Present) {
-            if (!entry.Dirty) continue;
-            const bool inserting = entry.RowID <= 0;
-            prepare(inserting ? insert : update, inserting ? InsertSql : UpdateSql);
-            FlushInsert = insert.get();
-            FlushUpdate = update.get();
-            rc = inserting ? InsertNote(entry) : UpdateNote(entry);
-            if (rc == Ok) written.push_back({&entry, inserting});
-        } else {
-            rc = DeleteNote(entry);
-            if (rc == Ok) deleted[i] = 1;
+    try {
+        for (size_t i = 0; i < Cache.size(); ++i) {
+            tvInnerNote& entry = *Cache[i];
+            int32_t rc = Ok;
+            if (entry.Present) {
+                if (!entry.Dirty) continue;
+                const bool inserting = entry.RowID <= 0;
+                prepare(inserting ? insert : update, inserting ? InsertSql : UpdateSql);
+                FlushInsert = insert.get();
+                FlushUpdate = update.get();
+                rc = inserting ? InsertNote(entry) : UpdateNote(entry);
+                if (rc == Ok) written.push_back({&entry, inserting});
+            } else {
+                rc = DeleteNote(entry);
+                if (rc == Ok) deleted[i] = 1;
+            }
+            if (rc != Ok) {
+                result = ErrData;
+                if (!TransactionSurvived()) forgetTransaction();
+            }
         }
-        if (rc != Ok) {
-            result = ErrData;
-            if (!TransactionSurvived()) forgetTransaction();
-        }
+    } catch (...) {
+        // An allocation failure passes on to the caller, but no transaction is left open:
+        // one left open would refuse every later flush and lose its rows at the close.
+        FlushInsert = FlushUpdate = nullptr;
+        insert.reset();
+        update.reset();
+        RollbackTransaction();
+        forgetTransaction();
+        throw;
     }
 
     FlushInsert = FlushUpdate = nullptr;

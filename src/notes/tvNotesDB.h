@@ -55,8 +55,8 @@ public:
     tvNotesDB& operator=(const tvNotesDB&) = delete;
     ~tvNotesDB();
 
-    // Open the file, creating it when missing, and the three tables in a new database.
-    // -2 for a file that is no notes database (nothing is written to it then).
+    // Open the file, creating it when missing, and make whichever of the three tables it
+    // lacks. -2 for a file that is no notes database (nothing is written to it then).
     int32_t Create();
     int32_t Open();
     int32_t Close();

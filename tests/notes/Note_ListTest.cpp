@@ -15,6 +15,18 @@ using namespace NotesDbTest;
 
 namespace {
 
+// Fills `count` bytes of the file from `offset` with a pattern that no page holds.
+void Overwrite(const QString& path, qint64 offset, int count)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_GE(f.size(), offset + count);
+    ASSERT_TRUE(f.seek(offset));
+    QByteArray junk(count, '\0');
+    for (int i = 0; i < count; ++i) junk[i] = char(0x5A ^ (i * 37));
+    ASSERT_EQ(f.write(junk), count);
+}
+
 class FakeVars : public TNoteVars {
 public:
     TMemoryStream* GetUiStateStream() override { return &UiState; }
@@ -340,7 +352,16 @@ TEST_F(NoteListTest, DamagedDatabaseFailsTheLoadAndStaysUnchanged)
              f.write(QByteArray(junk, sizeof junk - 1).repeated(100));
          },
          TNote::ErrOpen},
-        {"a table missing", [](const QString& p) { RawDb(p).Exec("DROP TABLE pSettings;"); }, TNote::ErrOpen},
+        {"another program's database",
+         [](const QString& p) {
+             QFile::remove(p);
+             RawDb raw(p);
+             raw.Exec("CREATE TABLE Other (x);");
+             raw.Exec("INSERT INTO Other VALUES ('theirs');");
+         },
+         TNote::ErrOpen},
+        {"a damaged schema page", [](const QString& p) { Overwrite(p, 100, 3996); }, TNote::ErrOpen},
+        {"a damaged table page", [](const QString& p) { Overwrite(p, 4096, 4096); }, TNote::ErrLoad},
         {"a row that does not decode",
          [](const QString& p) { RawDb(p).Exec("UPDATE NotesDB SET DATA = 'x' || char(1) || char(9) WHERE ID = 2;"); },
          TNote::ErrLoad},
@@ -367,6 +388,29 @@ TEST_F(NoteListTest, DamagedDatabaseFailsTheLoadAndStaysUnchanged)
         }
         EXPECT_EQ(FileBytes(Path), before);
     }
+}
+
+// A reload that fails (the notes folder reopened after the folder dialog) keeps every stored
+// row, although the count still holds changes from before the close and the timer saves.
+TEST_F(NoteListTest, FailedReloadNeverDeletesTheRowsItRead)
+{
+    auto notes = Loaded(3);
+    tvNoteList note = Copy(*notes, 0);
+    note.Note.Text = QStringLiteral("edit");
+    ASSERT_EQ(notes->UpdateNote(note.Note.UID, note), 0);
+    ASSERT_EQ(notes->Close(), 0);
+    ASSERT_GT(notes->ChangeCount, 0);
+    RawDb(Path).Exec("UPDATE NotesDB SET DATA = NULL WHERE ID = 3;");
+
+    ASSERT_EQ(notes->Load(), TNote::ErrLoad);
+    EXPECT_EQ(notes->Count(), 0);
+    EXPECT_EQ(notes->SaveNotes(), 0);
+    EXPECT_EQ(StoredCount(), 3);
+    EXPECT_EQ(notes->FlushIfDirty(), 0);
+    EXPECT_EQ(StoredCount(), 3);
+    notes->ChangeCount = 1;
+    notes.reset();
+    EXPECT_EQ(StoredCount(), 3);
 }
 
 } // namespace

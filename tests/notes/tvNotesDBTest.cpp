@@ -77,7 +77,7 @@ protected:
 };
 
 // The statements exactly as the tables are to be made.
-const char* const PartSchema[] = {
+const char* const ExpectedSchema[] = {
     "CREATE TABLE IF NOT EXISTS [NotesDB] ([ID] INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL,[UID] VARCHAR(48) "
     "NULL,[DT_Create] INTEGER NULL,[DT_Change] INTEGER NULL,[DT_LastAcc] INTEGER NULL,[DATA] BLOB NULL);",
     "CREATE TABLE IF NOT EXISTS [pOptions] ([ID] INTEGER PRIMARY KEY NOT NULL,[DATA] BLOB NULL);",
@@ -89,7 +89,7 @@ TEST_F(NotesDBTest, CreatesTheThreeTablesOnceAndOpensOnce)
     tvNotesDB db(Path, Path, Clock);
     EXPECT_EQ(db.Folder, Dir.path() + "/");
     EXPECT_EQ(db.FileName, QStringLiteral("notes.db"));
-    EXPECT_EQ(db.SchemaSql, QByteArray(PartSchema[0]) + "\r\n" + PartSchema[1] + "\r\n" + PartSchema[2]);
+    EXPECT_EQ(db.SchemaSql, QByteArray(ExpectedSchema[0]) + "\r\n" + ExpectedSchema[1] + "\r\n" + ExpectedSchema[2]);
     EXPECT_EQ(db.Close(), -10);
     ASSERT_EQ(db.Create(), 0);
     EXPECT_EQ(db.Create(), -10);
@@ -97,7 +97,7 @@ TEST_F(NotesDBTest, CreatesTheThreeTablesOnceAndOpensOnce)
 
     // SQLite keeps each statement without "IF NOT EXISTS" and without the semicolon.
     QByteArray expected;
-    for (const char* statement : PartSchema) {
+    for (const char* statement : ExpectedSchema) {
         QByteArray sql(statement);
         sql.replace("CREATE TABLE IF NOT EXISTS ", "CREATE TABLE ");
         sql.chop(1);
@@ -456,10 +456,11 @@ TEST_F(NotesDBTest, ForeignFilesAreRefusedUnchanged)
     const Case cases[] = {
         {"text file", [](const QString& p) { QFile f(p); f.open(QIODevice::WriteOnly); f.write(QByteArray(4096, 'n')); }},
         {"other program's database", [](const QString& p) { RawDb(p).Exec("CREATE TABLE Other (x);"); }},
-        {"a table missing", [](const QString& p) {
+        {"other program's database with an index", [](const QString& p) {
              RawDb raw(p);
-             raw.Exec(PartSchema[0]);
-             raw.Exec(PartSchema[1]);
+             raw.Exec("CREATE TABLE Other (ID INTEGER PRIMARY KEY AUTOINCREMENT, x);");
+             raw.Exec("CREATE INDEX OtherX ON Other (x);");
+             raw.Exec("INSERT INTO Other (x) VALUES ('theirs');");
          }},
     };
     for (const Case& c : cases) {
@@ -477,6 +478,64 @@ TEST_F(NotesDBTest, ForeignFilesAreRefusedUnchanged)
         EXPECT_EQ(FileBytes(Path), before);
         EXPECT_FALSE(QFile::exists(Path + "-journal"));
     }
+}
+
+// Files of older or newer builds are ours: an extra table (and SQLite's sqlite_sequence)
+// is left alone, a missing option table is made, and the stored notes load.
+TEST_F(NotesDBTest, FilesOfOtherBuildsOpen)
+{
+    struct Case {
+        const char* Name;
+        const char* Change;
+        const char* LeftAlone;
+    };
+    const Case cases[] = {
+        {"an extra table", "CREATE TABLE Later (x); INSERT INTO Later VALUES ('kept');",
+         "SELECT x FROM Later;"},
+        {"no option tables", "DROP TABLE pOptions; DROP TABLE pSettings;", nullptr},
+        {"no settings table, an option row", "DROP TABLE pSettings; INSERT INTO pOptions VALUES (1, 'xAB');",
+         "SELECT DATA FROM pOptions;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QFile::remove(Path);
+        tvNoteListItems stored = Store({"a", "b"});
+        QByteArray leftAlone;
+        {
+            RawDb raw(Path);
+            ASSERT_TRUE(raw.Exec(c.Change));
+            if (c.LeftAlone) leftAlone = raw.Text(c.LeftAlone);
+        }
+        tvNotesDB db(Path, Path, Clock);
+        ASSERT_EQ(db.Open(), 0);
+        tvNoteListItems list;
+        ASSERT_EQ(db.LoadNotes(list), 0);
+        ASSERT_EQ(list.size(), 2u);
+        for (size_t i = 0; i < 2; ++i) EXPECT_FALSE(list[i]->Note.IsDifferent(&stored[i]->Note));
+        list[0]->Note.Text = QStringLiteral("changed");
+        ASSERT_EQ(db.SaveNotes(list), 0);
+
+        RawDb raw(Path);
+        EXPECT_EQ(raw.Int("SELECT count(*) FROM sqlite_master WHERE name IN "
+                          "('NotesDB', 'sqlite_sequence', 'pOptions', 'pSettings');"),
+                  4);
+        EXPECT_EQ(Decoded(raw.Text("SELECT DATA FROM NotesDB WHERE ID = 1;")), BlobOf(list[0]->Note));
+        if (c.LeftAlone) {
+            EXPECT_EQ(raw.Text(c.LeftAlone), leftAlone);
+        }
+        TMemoryStream settings;
+        EXPECT_EQ(db.ReadSettings(settings), 0);
+    }
+    // An empty file is a new database.
+    QFile::remove(Path);
+    {
+        QFile empty(Path);
+        ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    }
+    tvNotesDB db(Path, Path, Clock);
+    ASSERT_EQ(db.Open(), 0);
+    RawDb raw(Path);
+    EXPECT_EQ(raw.Int("SELECT count(*) FROM sqlite_master;"), 4);
 }
 
 // ---------------------------------------------------------------- a save cut off by a kill
