@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <QByteArray>
+
 #include <climits>
 #include <cstdarg>
 #include <cstdlib>
@@ -522,4 +524,73 @@ int CppSQLite3::DecodeBinary(const uint8_t* in, int inLength, uint8_t* out)
         out[j++] = uint8_t(c + e);
     }
     return j;
+}
+
+// ---------------------------------------------------------------- CppSQLite3Statement
+
+CppSQLite3Statement::CppSQLite3Statement(CppSQLite3DB& db, const char* sql) : Statement(db.Prepare(sql)) {}
+
+CppSQLite3Statement::~CppSQLite3Statement() { sqlite3_finalize(Statement); }
+
+void CppSQLite3Statement::BindText(int index, const char* text, int length)
+{
+    Check(sqlite3_bind_text(Statement, index, text, length, SQLITE_STATIC));
+}
+
+void CppSQLite3Statement::BindInt64(int index, int64_t value)
+{
+    Check(sqlite3_bind_int64(Statement, index, sqlite3_int64(value)));
+}
+
+bool CppSQLite3Statement::Step()
+{
+    const int rc = sqlite3_step(Statement);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) Fail(rc);
+    return false;
+}
+
+bool CppSQLite3Statement::IsNull(int column) const { return sqlite3_column_type(Statement, column) == SQLITE_NULL; }
+
+const char* CppSQLite3Statement::Text(int column) const
+{
+    return reinterpret_cast<const char*>(sqlite3_column_text(Statement, column));
+}
+
+int CppSQLite3Statement::Bytes(int column) const { return sqlite3_column_bytes(Statement, column); }
+
+bool CppSQLite3Statement::Int64(int column, int64_t& value) const
+{
+    if (sqlite3_column_type(Statement, column) == SQLITE_INTEGER) {
+        value = sqlite3_column_int64(Statement, column);
+        return true;
+    }
+    bool ok = false;
+    value = QByteArray(Text(column)).trimmed().toLongLong(&ok);
+    return ok;
+}
+
+void CppSQLite3Statement::Run()
+{
+    const int rc = sqlite3_step(Statement);
+    if (rc != SQLITE_DONE) Fail(rc);
+    Clear();
+}
+
+void CppSQLite3Statement::Check(int rc)
+{
+    if (rc != SQLITE_OK) Fail(rc);
+}
+
+void CppSQLite3Statement::Clear()
+{
+    sqlite3_reset(Statement);
+    sqlite3_clear_bindings(Statement);
+}
+
+void CppSQLite3Statement::Fail(int rc)
+{
+    CppSQLite3Exception failure(rc, sqlite3_errmsg(sqlite3_db_handle(Statement)), false);
+    Clear();
+    throw failure;
 }

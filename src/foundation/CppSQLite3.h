@@ -114,6 +114,35 @@ private:
     int BusyTimeoutMs = DefaultBusyTimeoutMs;
 };
 
+// A statement prepared once and run many times with values bound to it; failures are
+// thrown as the rest of the layer throws them.
+class CppSQLite3Statement {
+public:
+    CppSQLite3Statement(CppSQLite3DB& db, const char* sql);
+    ~CppSQLite3Statement();
+    CppSQLite3Statement(const CppSQLite3Statement&) = delete;
+    CppSQLite3Statement& operator=(const CppSQLite3Statement&) = delete;
+
+    // The text must stay unchanged until the statement has run.
+    void BindText(int index, const char* text, int length);
+    void BindInt64(int index, int64_t value);
+    // True on a row, false at the end.
+    bool Step();
+    bool IsNull(int column) const;
+    const char* Text(int column) const;
+    int Bytes(int column) const;
+    // An integer value, or a text that reads as one.
+    bool Int64(int column, int64_t& value) const;
+    // Runs to the end, then resets the statement and its values for the next run.
+    void Run();
+
+private:
+    void Check(int rc);
+    void Clear();
+    [[noreturn]] void Fail(int rc);
+    sqlite3_stmt* Statement;
+};
+
 // Text from SQLite's printf; "%Q" quotes a value for an SQL string literal.
 class CppSQLite3Buffer {
 public:

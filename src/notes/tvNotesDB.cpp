@@ -6,7 +6,6 @@
 #include "TStream.h"
 #include "tvNoteList.h"
 
-#include <sqlite3.h>
 
 #include <QHash>
 #include <QRandomGenerator>
@@ -127,63 +126,6 @@ bool EncodeNote(const tvOneNote& note, std::vector<uint8_t>& encoded, int& lengt
 }
 } // namespace
 
-// A statement prepared by the access layer, with values bound to it; failures are thrown
-// as the layer throws them.
-class tvNotesDBStatement {
-public:
-    tvNotesDBStatement(CppSQLite3DB& db, const char* sql) : Statement(db.Prepare(sql)) {}
-    ~tvNotesDBStatement() { sqlite3_finalize(Statement); }
-    tvNotesDBStatement(const tvNotesDBStatement&) = delete;
-    tvNotesDBStatement& operator=(const tvNotesDBStatement&) = delete;
-
-    void BindText(int index, const char* text, int length) { Check(sqlite3_bind_text(Statement, index, text, length, SQLITE_STATIC)); }
-    void BindInt64(int index, int64_t value) { Check(sqlite3_bind_int64(Statement, index, sqlite3_int64(value))); }
-    // True on a row, false at the end.
-    bool Step()
-    {
-        const int rc = sqlite3_step(Statement);
-        if (rc == SQLITE_ROW) return true;
-        if (rc != SQLITE_DONE) Fail(rc);
-        return false;
-    }
-    bool IsNull(int column) const { return sqlite3_column_type(Statement, column) == SQLITE_NULL; }
-    const char* Text(int column) const { return reinterpret_cast<const char*>(sqlite3_column_text(Statement, column)); }
-    int Bytes(int column) const { return sqlite3_column_bytes(Statement, column); }
-    // An integer value, or a text that reads as one.
-    bool Int64(int column, int64_t& value) const
-    {
-        if (sqlite3_column_type(Statement, column) == SQLITE_INTEGER) {
-            value = sqlite3_column_int64(Statement, column);
-            return true;
-        }
-        return ParseInt64(Text(column), value);
-    }
-    void Run()
-    {
-        const int rc = sqlite3_step(Statement);
-        if (rc != SQLITE_DONE) Fail(rc);
-        Clear();
-    }
-
-private:
-    void Check(int rc)
-    {
-        if (rc != SQLITE_OK) Fail(rc);
-    }
-    void Clear()
-    {
-        sqlite3_reset(Statement);
-        sqlite3_clear_bindings(Statement);
-    }
-    [[noreturn]] void Fail(int rc)
-    {
-        CppSQLite3Exception failure(rc, sqlite3_errmsg(sqlite3_db_handle(Statement)), false);
-        Clear();
-        throw failure;
-    }
-    sqlite3_stmt* Statement;
-};
-
 tvNotesDB::tvNotesDB(const QString& folderPath, const QString& fileName)
     : tvNotesDB(folderPath, fileName, SystemClock::Instance())
 {
@@ -283,7 +225,7 @@ int32_t tvNotesDB::LoadCache()
     std::vector<std::unique_ptr<tvInnerNote>> loaded;
     int32_t result = Ok;
     try {
-        tvNotesDBStatement rows(DB, LoadSql);
+        CppSQLite3Statement rows(DB, LoadSql);
         std::vector<uint8_t> buffer;
         while (rows.Step()) {
             const int32_t rc = ReadCacheRow(rows, buffer, loaded);
@@ -303,7 +245,7 @@ int32_t tvNotesDB::LoadCache()
 
 // Ok, ErrData (row skipped) or ErrEndOfRows (a number, an encoding or an allocation failed:
 // the rows after it are not read).
-int32_t tvNotesDB::ReadCacheRow(tvNotesDBStatement& rows, std::vector<uint8_t>& buffer,
+int32_t tvNotesDB::ReadCacheRow(CppSQLite3Statement& rows, std::vector<uint8_t>& buffer,
                                 std::vector<std::unique_ptr<tvInnerNote>>& loaded)
 {
     try {
@@ -425,11 +367,11 @@ int32_t tvNotesDB::Flush()
     };
 
     // Prepared once for all the rows of this flush, finalized before it ends.
-    std::unique_ptr<tvNotesDBStatement> insert, update;
-    auto prepare = [this](std::unique_ptr<tvNotesDBStatement>& statement, const char* sql) {
+    std::unique_ptr<CppSQLite3Statement> insert, update;
+    auto prepare = [this](std::unique_ptr<CppSQLite3Statement>& statement, const char* sql) {
         if (statement) return;
         try {
-            statement = std::make_unique<tvNotesDBStatement>(DB, sql);
+            statement = std::make_unique<CppSQLite3Statement>(DB, sql);
         } catch (const CppSQLite3Exception&) {
         }
     };
@@ -502,10 +444,10 @@ int32_t tvNotesDB::WriteEntry(tvInnerNote& entry, bool insert)
         std::vector<uint8_t> encoded;
         int length = 0;
         if (!EncodeNote(entry.Note, encoded, length)) return ErrStatement;
-        std::unique_ptr<tvNotesDBStatement> own;
-        tvNotesDBStatement* statement = insert ? FlushInsert : FlushUpdate;
+        std::unique_ptr<CppSQLite3Statement> own;
+        CppSQLite3Statement* statement = insert ? FlushInsert : FlushUpdate;
         if (!statement) {
-            own = std::make_unique<tvNotesDBStatement>(DB, insert ? InsertSql : UpdateSql);
+            own = std::make_unique<CppSQLite3Statement>(DB, insert ? InsertSql : UpdateSql);
             statement = own.get();
         }
         statement->BindText(ParUID, entry.UID.constData(), int(entry.UID.size()));

@@ -17,7 +17,6 @@ class Clock;
 class TMemoryStream;
 class TStream;
 class tvNoteList;
-class tvNotesDBStatement;
 
 // The collection's elements, in the order in which they were loaded or added.
 using tvNoteListItems = std::vector<std::unique_ptr<tvNoteList>>;
@@ -95,7 +94,7 @@ public:
 
 private:
     static constexpr int32_t ErrEndOfRows = -100;
-    int32_t ReadCacheRow(tvNotesDBStatement& rows, std::vector<uint8_t>& buffer,
+    int32_t ReadCacheRow(CppSQLite3Statement& rows, std::vector<uint8_t>& buffer,
                          std::vector<std::unique_ptr<tvInnerNote>>& loaded);
     int32_t OpenFile();
     // Ok, ErrNotOpen, or ErrStatement when the statement fails.
@@ -110,6 +109,6 @@ private:
 
     const Clock* TheClock;
     // While a flush runs: its two statements, prepared once for all its rows.
-    tvNotesDBStatement* FlushInsert = nullptr;
-    tvNotesDBStatement* FlushUpdate = nullptr;
+    CppSQLite3Statement* FlushInsert = nullptr;
+    CppSQLite3Statement* FlushUpdate = nullptr;
 };

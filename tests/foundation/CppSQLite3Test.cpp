@@ -632,3 +632,46 @@ TEST_F(CppSQLite3DBTest, QuotedValuesAndEncodedBytesSurviveTheDatabase)
         EXPECT_EQ(Bytes(binary.GetBinary(), binary.GetBinary() + n), blobs[i]) << i;
     }
 }
+
+TEST_F(CppSQLite3DBTest, StatementsRunAgainWithNewValues)
+{
+    CppSQLite3DB db;
+    OpenWithTable(db);
+    {
+        CppSQLite3Statement insert(db, "INSERT INTO t VALUES (?1, ?2);");
+        const char* values[] = {"it's", "x\"y"};
+        for (int i = 0; i < 2; ++i) {
+            insert.BindInt64(1, 20 + i);
+            insert.BindText(2, values[i], -1);
+            insert.Run();
+        }
+        // A failed run throws the layer's message and leaves the statement ready again.
+        insert.BindInt64(1, 20);
+        insert.BindText(2, "dup", -1);
+        try {
+            insert.Run();
+            FAIL() << "a duplicate key was taken";
+        } catch (const CppSQLite3Exception& e) {
+            EXPECT_EQ(e.ErrorCode(), SQLITE_CONSTRAINT);
+            EXPECT_STREQ(e.ErrorMessage(), "SQLITE_CONSTRAINT[19]: UNIQUE constraint failed: t.id");
+        }
+        insert.BindInt64(1, 22);
+        insert.BindText(2, "42", -1);
+        insert.Run();
+    }
+    CppSQLite3Statement rows(db, "SELECT id, v FROM t WHERE id >= 20 ORDER BY id;");
+    int64_t id = 0, number = 0;
+    ASSERT_TRUE(rows.Step());
+    EXPECT_TRUE(rows.Int64(0, id));
+    EXPECT_EQ(id, 20);
+    EXPECT_STREQ(rows.Text(1), "it's");
+    EXPECT_FALSE(rows.Int64(1, number));
+    ASSERT_TRUE(rows.Step());
+    EXPECT_STREQ(rows.Text(1), "x\"y");
+    EXPECT_EQ(rows.Bytes(1), 3);
+    ASSERT_TRUE(rows.Step());
+    EXPECT_TRUE(rows.Int64(1, number)); // a text that reads as a number
+    EXPECT_EQ(number, 42);
+    EXPECT_FALSE(rows.IsNull(1));
+    EXPECT_FALSE(rows.Step());
+}
