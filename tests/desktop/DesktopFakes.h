@@ -12,6 +12,7 @@
 
 #include <QPoint>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -36,6 +37,7 @@ public:
     ~FakeNoteWindow() override
     {
         if (Alive) Alive->erase(this);
+        *Gone = true;
     }
 
     QWidget* Handle() const override { return Widget; }
@@ -77,6 +79,8 @@ public:
     void PrepareSlideBack() override { ++SlideBacks; }
 
     WindowSet* Alive;
+    // Outlives the window, so a test can tell it went even when its address is reused.
+    std::shared_ptr<bool> Gone = std::make_shared<bool>(false);
     QWidget* Widget = nullptr;
     std::function<void(FakeNoteWindow&)> OnOpen, OnEdge;
     std::vector<int32_t> Alphas;
@@ -171,19 +175,22 @@ public:
             if (n->Note.UID == uid) return n.get();
         return nullptr;
     }
-    // The live windows made for a note, in the order they were made.
+    // The live windows made for a note, in the order they were made. A new window may
+    // take the address of a destroyed one, so each address counts once, at its last making.
     std::vector<FakeNoteWindow*> LiveWindowsOf(const QByteArray& uid) const
     {
         std::vector<FakeNoteWindow*> out;
-        for (FakeNoteWindow* w : Created)
-            if (Alive.count(w) && w->Note.UID == uid) out.push_back(w);
+        for (size_t i = 0; i < Created.size(); ++i) {
+            FakeNoteWindow* w = Created[i];
+            const bool madeAgain = std::find(Created.begin() + std::ptrdiff_t(i) + 1, Created.end(), w) != Created.end();
+            if (!madeAgain && Alive.count(w) && w->Note.UID == uid) out.push_back(w);
+        }
         return out;
     }
     int OpensOf(const QByteArray& uid) const
     {
         int opens = 0;
-        for (FakeNoteWindow* w : Created)
-            if (Alive.count(w) && w->Note.UID == uid) opens += w->Opens;
+        for (FakeNoteWindow* w : LiveWindowsOf(uid)) opens += w->Opens;
         return opens;
     }
 

@@ -123,7 +123,9 @@ TEST_F(NoteAnimTest, RequestsOnDifferentWindowsRunInFull)
 {
     Operations.Add(&Window, naFadeToMinimum);
     Operations.Add(&Other, naFadeToMinimum);
-    Operations.Clear();
+    ASSERT_TRUE(Serve([&] {
+        return Window.DisplayState == tvNoteWindowOps::StateFaded && Other.DisplayState == tvNoteWindowOps::StateFaded;
+    }));
     EXPECT_EQ(Window.Alphas.size(), 21u);
     EXPECT_EQ(Other.Alphas.size(), 21u);
 }
@@ -140,10 +142,13 @@ TEST_F(NoteAnimTest, ShuttingDownStillRunsAPendingRequestForOneStep)
 
 TEST_F(NoteAnimTest, RequestsWithoutWindowOrWithAnUnknownOperationDoNothing)
 {
-    EXPECT_EQ(Operations.Add(nullptr, naFadeToMinimum), 0);
-    EXPECT_EQ(Operations.Add(&Window, 6), 1);
-    EXPECT_EQ(Operations.Add(&Window, -1), 1);
-    EXPECT_EQ(Operations.Items.back()->Thread, nullptr);
+    const int32_t none = Operations.Add(nullptr, naFadeToMinimum);
+    ASSERT_TRUE(Serve([&] { return Operations.Items[size_t(none)]->Thread->IsStopped(); }));
+    for (int32_t operation : {6, -1, 1000}) {
+        const int32_t index = Operations.Add(&Window, operation);
+        EXPECT_EQ(index, int32_t(Operations.Items.size()) - 1);
+        EXPECT_EQ(Operations.Items[size_t(index)]->Thread, nullptr);
+    }
     Operations.Clear();
     EXPECT_TRUE(Operations.Items.empty());
     EXPECT_TRUE(Window.Alphas.empty());

@@ -93,7 +93,13 @@ TEST_F(ReminderLoopTest, DailyNoteFiresFewerThanFourSecondsEarlyAndOnce)
 TEST_F(ReminderLoopTest, PassedOnceOnlyNoteIsRecomputedThenOpensLate)
 {
     StartAt(At(2021, 3, 1, 9, 59, 50));
-    Scheduled(UidA, tvQuickAlarm::CodeDateAndTime, At(2021, 3, 1, 10, 0, 0));
+    tvNoteList& once = Ctx.AddNote(UidA);
+    tvScheduleBlock block(once.Note.Alarm.Schedule);
+    block.SetReminderOn(1);
+    block.SetReminderDate(DateUtils::EncodeDate(2021, 3, 1));
+    block.SetReminderTime(DateUtils::EncodeTime(10, 0, 0, 0));
+    tvScheduleEvaluator(Ctx.Time).ComputeNextReminder(once, Ctx.Time.Now(), false);
+    ASSERT_TRUE(once.DuePending);
     Loop.Timer1Timer();
     Ctx.Changes.clear();
 
@@ -110,6 +116,7 @@ TEST_F(ReminderLoopTest, PassedOnceOnlyNoteIsRecomputedThenOpensLate)
     EXPECT_EQ(Ctx.Sound.Played[0], Ctx.Settings.Sounds[MVARS::SoundLate]);
     EXPECT_FALSE(note->DueLate);
     EXPECT_FALSE(note->DuePending);
+    EXPECT_EQ(tvScheduleBlockView(note->Note.Alarm.Schedule).ReminderOn(), 0);
 }
 
 TEST_F(ReminderLoopTest, ClockJumpsRescanHiddenNotesAndResumeShownWindows)
@@ -502,7 +509,7 @@ TEST_F(ReminderLoopTest, OpeningAWindowMarkedForTheSweepShowsNothing)
 
 TEST_F(ReminderLoopTest, OpeningReplacesAnOpenWindowAndCancelsTheCountdown)
 {
-    FakeNoteWindow* first = Shown(UidA);
+    std::shared_ptr<bool> firstGone = Shown(UidA)->Gone;
     tvNoteList* note = Ctx.Find(UidA);
     note->Note.RemindLaterTicks = 50;
     note->ClosedByUser = 1;
@@ -512,7 +519,8 @@ TEST_F(ReminderLoopTest, OpeningReplacesAnOpenWindowAndCancelsTheCountdown)
     Loop.OpenNoteWindow(UidA, true);
     ASSERT_EQ(Ctx.LiveWindowsOf(UidA).size(), 1u);
     FakeNoteWindow* second = Ctx.LiveWindowsOf(UidA)[0];
-    EXPECT_NE(second, first);
+    EXPECT_TRUE(*firstGone);
+    EXPECT_EQ(Ctx.Created.size(), 2u);
     EXPECT_EQ(note->Note.RemindLaterTicks, -1);
     EXPECT_FALSE(note->ClosedByUser);
     EXPECT_EQ(note->Note.Width, 200);
@@ -574,8 +582,9 @@ TEST_F(ReminderLoopTest, RequestsGoBeforeTheirWindow)
         FakeNoteWindow* window = Shown(UidA);
         Loop.Timer1Timer();
         Loop.Animations->Add(window, naFadeOutAndHide);
+        std::shared_ptr<bool> gone = window->Gone;
         road.Destroy(*this, *window);
-        EXPECT_FALSE(Ctx.Alive.count(window));
+        EXPECT_TRUE(*gone);
         for (const auto& item : Loop.Animations->Items) EXPECT_NE(item->Window, window);
         Loop.Animations->Add(nullptr, naShowOpaque);
         Loop.Animations->Clear();
