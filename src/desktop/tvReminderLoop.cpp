@@ -29,23 +29,33 @@ bool SecondsApart(TDateTime a, TDateTime b, int64_t& seconds)
 
 } // namespace
 
-// The notes of the collection as they stood when a walk began, fetched again by UID, so
-// that a walk that lets events run never holds a record that was freed meanwhile. Without
-// changes each fetch finds its note at the place after the last one.
+// A walk over the collection by index that may let events run. Before the first call that
+// may, the walk pins the UIDs still ahead of it; from then on every note is fetched again by
+// UID, so that a record freed meanwhile is never touched. Without changes each fetch finds
+// its note at the place after the last one.
 class tvReminderLoop::NoteWalk {
 public:
-    explicit NoteWalk(TNote& notes) : Notes(notes)
+    explicit NoteWalk(TNote& notes) : Notes(notes) {}
+
+    // Read anew each round until pinned, as a walk by index does.
+    size_t Size() const { return Pinned ? Base + Uids.size() : Notes.Notes.size(); }
+    QByteArray Uid(size_t k) const { return Pinned ? Uids[k - Base] : Notes.Notes[k]->Note.UID; }
+
+    // From note k on, fetches go by UID.
+    void Pin(size_t k)
     {
-        Uids.reserve(notes.Notes.size());
-        for (const auto& note : notes.Notes) Uids.push_back(note->Note.UID);
+        if (Pinned) return;
+        Pinned = true;
+        Base = k;
+        Last = k - 1;
+        for (size_t i = k; i < Notes.Notes.size(); ++i) Uids.push_back(Notes.Notes[i]->Note.UID);
     }
-    size_t Size() const { return Uids.size(); }
-    const QByteArray& Uid(size_t k) const { return Uids[k]; }
 
     tvNoteList* Fetch(size_t k)
     {
         const auto& list = Notes.Notes;
-        const QByteArray& uid = Uids[k];
+        if (!Pinned) return k < list.size() ? list[k].get() : nullptr;
+        const QByteArray& uid = Uids[k - Base];
         for (size_t guess : {Last, Last + 1}) {
             if (guess < list.size() && list[guess]->Note.UID == uid) {
                 Last = guess;
@@ -63,9 +73,11 @@ public:
 
 private:
     TNote& Notes;
+    bool Pinned = false;
+    size_t Base = 0;
     std::vector<QByteArray> Uids;
-    // Wraps to 0 for the first guess.
-    size_t Last = std::numeric_limits<size_t>::max();
+    // Wraps to 0 for a walk pinned at its first note.
+    size_t Last = 0;
 };
 
 namespace {
@@ -329,6 +341,7 @@ void tvReminderLoop::FireNote(NoteWalk& walk, size_t k, tvNoteList* note)
         note->LastFired = note->NextDue;
     }
     const bool late = note->DueLate;
+    walk.Pin(k);
     const QByteArray uid = walk.Uid(k);
     notes->UpdateNote(uid, *note);
     if (!ShuttingDown) {
@@ -350,8 +363,11 @@ void tvReminderLoop::CountDownRemindLater()
     for (size_t k = 0; k < walk.Size(); ++k) {
         tvNoteList* note = walk.Fetch(k);
         if (!note) continue;
-        const QByteArray& uid = walk.Uid(k);
-        if (note->Note.RemindLaterTicks > 0) {
+        const int32_t ticks = note->Note.RemindLaterTicks;
+        if (ticks < 0) continue;
+        walk.Pin(k);
+        const QByteArray uid = walk.Uid(k);
+        if (ticks > 0) {
             if (note->Shown) {
                 CloseNoteWindow(uid);
                 note = walk.Fetch(k);
@@ -361,7 +377,7 @@ void tvReminderLoop::CountDownRemindLater()
             }
             if (note->Note.RemindLaterTicks > 0) --note->Note.RemindLaterTicks;
             notes->UpdateNote(uid, *note);
-        } else if (note->Note.RemindLaterTicks == 0) {
+        } else {
             if (note->InEditor) continue;
             note->Note.RemindLaterTicks = -1;
             if (!note->Shown) {

@@ -143,7 +143,7 @@ TEST_F(NoteAnimTest, ShuttingDownStillRunsAPendingRequestForOneStep)
 TEST_F(NoteAnimTest, RequestsWithoutWindowOrWithAnUnknownOperationDoNothing)
 {
     const int32_t none = Operations.Add(nullptr, naFadeToMinimum);
-    ASSERT_TRUE(Serve([&] { return Operations.Items[size_t(none)]->Thread->IsStopped(); }));
+    EXPECT_EQ(Operations.Items[size_t(none)]->Thread, nullptr);
     for (int32_t operation : {6, -1, 1000}) {
         const int32_t index = Operations.Add(&Window, operation);
         EXPECT_EQ(index, int32_t(Operations.Items.size()) - 1);
