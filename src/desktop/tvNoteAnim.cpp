@@ -97,18 +97,22 @@ void tvNotesAnim::FadeLoop(double start, double step)
     }
 }
 
+void tvNotesAnim::Fade(int32_t stepsWhenZero, int32_t range)
+{
+    MVARS* vars = Window->Vars;
+    if (vars->AnimationSteps == 0) vars->AnimationSteps = stepsWhenZero;
+    const int32_t steps = FadeSteps();
+    double step = steps != 0 ? double(range) / steps : 0.0;
+    if (step == 0) step = 1;
+    FadeLoop(vars->AlphaMax, step);
+}
+
 void tvNotesAnim::FadeToMinimum()
 {
     MVARS* vars = Window->Vars;
     Window->Lock();
     Window->DisplayState = tvNoteWindowOps::StateFading;
-    if (vars->UseAnimation) {
-        if (vars->AnimationSteps == 0) vars->AnimationSteps = FadeStepsWhenZero;
-        const int32_t steps = FadeSteps();
-        double step = steps != 0 ? double(int32_t(vars->AlphaMax) - int32_t(vars->AlphaMin)) / steps : 0.0;
-        if (step == 0) step = 1;
-        FadeLoop(vars->AlphaMax, step);
-    }
+    if (vars->UseAnimation) Fade(FadeStepsWhenZero, int32_t(vars->AlphaMax) - int32_t(vars->AlphaMin));
     Window->SetAlpha(vars->AlphaMin);
     Window->DisplayState = tvNoteWindowOps::StateFaded;
     Window->Opaque = false;
@@ -164,13 +168,7 @@ void tvNotesAnim::FadeOutAndHide()
     MVARS* vars = Window->Vars;
     Window->DisplayState = tvNoteWindowOps::StateFading;
     Window->Lock();
-    if (vars->UseAnimation) {
-        if (vars->AnimationSteps == 0) vars->AnimationSteps = FadeOutStepsWhenZero;
-        const int32_t steps = FadeSteps();
-        double step = steps != 0 ? double(vars->AlphaMax) / steps : 0.0;
-        if (step == 0) step = 1;
-        FadeLoop(vars->AlphaMax, step);
-    }
+    if (vars->UseAnimation) Fade(FadeOutStepsWhenZero, vars->AlphaMax);
     Window->HideWindow();
     Window->DisplayState = tvNoteWindowOps::StateHidden;
     Window->Opaque = false;

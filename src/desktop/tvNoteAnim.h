@@ -66,6 +66,9 @@ private:
     void RunOperation();
     // Sets start, start - step, ... while the steps last; stops early on the stop flag.
     void FadeLoop(double start, double step);
+    // The fade of operations 0 and 4 from AlphaMax over `range`; settings of 0 steps are
+    // stored as `stepsWhenZero`.
+    void Fade(int32_t stepsWhenZero, int32_t range);
     int32_t FadeSteps() const;
 
     bool Stopped = false;

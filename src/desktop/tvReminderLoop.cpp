@@ -619,42 +619,25 @@ void tvReminderLoop::RemindLater(int32_t minutes, AList* entry)
     window->HideNote();
 }
 
+void tvReminderLoop::RemindCurrentLater(int32_t minutes)
+{
+    AList* entry = nullptr;
+    if (FindCurrentNoteWindow(entry) != Ok) return;
+    LockNoteWindows();
+    RemindLater(minutes, entry);
+    UnlockNoteWindows();
+}
+
 void tvReminderLoop::N5min1Click()
 {
-    MVARS* vars = Context->Vars();
-    AList* entry = nullptr;
-    if (!vars || FindCurrentNoteWindow(entry) != Ok) return;
-    LockNoteWindows();
-    RemindLater(int32_t(vars->RemindInterval / MsPerMinute), entry);
-    UnlockNoteWindows();
+    if (MVARS* vars = Context->Vars()) RemindCurrentLater(int32_t(vars->RemindInterval / MsPerMinute));
 }
 
-void tvReminderLoop::N10min1Click()
-{
-    AList* entry = nullptr;
-    if (FindCurrentNoteWindow(entry) != Ok) return;
-    LockNoteWindows();
-    RemindLater(N10min1Minutes, entry);
-    UnlockNoteWindows();
-}
+void tvReminderLoop::N10min1Click() { RemindCurrentLater(N10min1Minutes); }
 
-void tvReminderLoop::N151Click()
-{
-    AList* entry = nullptr;
-    if (FindCurrentNoteWindow(entry) != Ok) return;
-    LockNoteWindows();
-    RemindLater(N151Minutes, entry);
-    UnlockNoteWindows();
-}
+void tvReminderLoop::N151Click() { RemindCurrentLater(N151Minutes); }
 
-void tvReminderLoop::N30min1Click()
-{
-    AList* entry = nullptr;
-    if (FindCurrentNoteWindow(entry) != Ok) return;
-    LockNoteWindows();
-    RemindLater(N30min1Minutes, entry);
-    UnlockNoteWindows();
-}
+void tvReminderLoop::N30min1Click() { RemindCurrentLater(N30min1Minutes); }
 
 // ---- helpers ----
 

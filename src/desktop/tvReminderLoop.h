@@ -118,6 +118,8 @@ private:
     void ComputeNextReminder(tvNoteList& note, TDateTime t, bool starting);
     void FireNote(NoteWalk& walk, size_t k, tvNoteList* note);
     void CountDownRemindLater();
+    // RemindLater on the window of CurrentNoteId, when it has one.
+    void RemindCurrentLater(int32_t minutes);
     void SweepNoteWindows();
     void ResumeShownWindows();
     void GiveLayeredStyleBack(AList* entry);

@@ -13,6 +13,22 @@ namespace {
 const QByteArray UidA = QByteArrayLiteral("AAAA");
 const QByteArray UidB = QByteArrayLiteral("BBBB");
 
+// A context and a loop of a table case's own, with one note on screen.
+struct FreshLoop {
+    FreshLoop(int32_t hoverTicks, const QByteArray& shownUid)
+    {
+        Ctx.Settings.HoverTicks = hoverTicks;
+        Loop.CreateNoteWindowList();
+        Loop.CreateAnimationsAndLock();
+        Ctx.AddNote(shownUid);
+        Loop.OpenNoteWindow(shownUid, false);
+        Window = Ctx.LiveWindowsOf(shownUid).at(0);
+    }
+    FakeContext Ctx{At(2021, 3, 1, 8, 0, 0)};
+    tvReminderLoop Loop{&Ctx};
+    FakeNoteWindow* Window = nullptr;
+};
+
 class ReminderLoopTest : public ::testing::Test {
 public:
     void SetUp() override
@@ -126,14 +142,10 @@ TEST_F(ReminderLoopTest, ClockJumpsRescanHiddenNotesAndResumeShownWindows)
         bool Rescan;
     } cases[] = {{60, false}, {61, true}, {-120, true}};
     for (const Case& c : cases) {
-        FakeContext ctx(At(2021, 3, 1, 8, 0, 0));
-        ctx.Settings.HoverTicks = 1000000;
-        tvReminderLoop loop(&ctx);
-        loop.CreateNoteWindowList();
-        loop.CreateAnimationsAndLock();
-        ctx.AddNote(UidB);
-        loop.OpenNoteWindow(UidB, false);
-        FakeNoteWindow* window = ctx.LiveWindowsOf(UidB).at(0);
+        FreshLoop fresh(1000000, UidB);
+        FakeContext& ctx = fresh.Ctx;
+        tvReminderLoop& loop = fresh.Loop;
+        FakeNoteWindow* window = fresh.Window;
         loop.Timer1Timer();
         tvNoteList& hidden = ctx.AddNote(UidA);
         hidden.ClosedByUser = 1;
@@ -245,16 +257,14 @@ TEST_F(ReminderLoopTest, RemindLaterItemsArmTheCountdownInTicks)
         {&tvReminderLoop::N30min1Click, 900000, 1000, 1800}, {&tvReminderLoop::N30min1Click, 900000, 0, 1800000},
     };
     for (const Case& c : cases) {
-        FakeContext ctx(At(2021, 3, 1, 8, 0, 0));
-        tvReminderLoop loop(&ctx);
-        loop.CreateNoteWindowList();
+        FreshLoop fresh(1000000, UidA);
+        FakeContext& ctx = fresh.Ctx;
+        tvReminderLoop& loop = fresh.Loop;
         ctx.Settings.RemindInterval = c.RemindInterval;
         ctx.Settings.TickInterval = c.TickInterval;
-        ctx.AddNote(UidA);
-        loop.OpenNoteWindow(UidA, false);
         loop.CurrentNoteId = UidA;
         (loop.*c.Handler)();
-        FakeNoteWindow* window = ctx.LiveWindowsOf(UidA).at(0);
+        FakeNoteWindow* window = fresh.Window;
         const tvNoteList* record = ctx.Find(UidA);
         SCOPED_TRACE(c.Ticks);
         EXPECT_EQ(record->Note.RemindLaterTicks, c.Ticks);
@@ -451,20 +461,16 @@ TEST_F(ReminderLoopTest, HoverLeavesWindowsThatMustNotFade)
         {"collapsed", [](FakeNoteWindow& w, tvNoteList&) { w.DisplayState = tvNoteWindowOps::StateHidden; }},
     };
     for (const Case& c : cases) {
-        FakeContext ctx(At(2021, 3, 1, 8, 0, 0));
-        ctx.Settings.HoverTicks = 1;
-        tvReminderLoop loop(&ctx);
-        loop.CreateNoteWindowList();
-        loop.CreateAnimationsAndLock();
-        ctx.AddNote(UidA);
-        loop.OpenNoteWindow(UidA, false);
-        c.Set(*ctx.LiveWindowsOf(UidA).at(0), *ctx.Find(UidA));
+        FreshLoop fresh(1, UidA);
+        FakeContext& ctx = fresh.Ctx;
+        tvReminderLoop& loop = fresh.Loop;
+        c.Set(*fresh.Window, *ctx.Find(UidA));
         for (int i = 0; i < 3; ++i) {
             ctx.Time.AdvanceSeconds(1);
             loop.Timer1Timer();
         }
         EXPECT_TRUE(loop.Animations->Items.empty()) << c.Why;
-        ctx.LiveWindowsOf(UidA).at(0)->Unlock();
+        fresh.Window->Unlock();
     }
 }
 
