@@ -248,7 +248,10 @@ tvThreadOperations::~tvThreadOperations()
     if (!Items.empty()) {
         // Operations still running further up the stack: freeing their threads or the
         // hand-over under them would crash the return path, so both are left behind.
-        for (auto& item : Items) (void)item.release();
+        for (auto& item : Items) {
+            item->Thread->AfterCall = nullptr;
+            (void)item.release();
+        }
         (void)Handover.release();
     }
 }

@@ -117,6 +117,7 @@ tvReminderLoop::~tvReminderLoop()
 {
     Timer1.stop();
     NestedTimer.stop();
+    UnregisterSessionNotification();
     ShuttingDown = true;
     DestroyAnimations();
     if (NoteWindows) DestroyAllNoteWindows();
@@ -173,13 +174,17 @@ bool tvReminderLoop::RegisterSessionNotification()
 {
     MVARS* vars = Context->Vars();
     if (!vars || !vars->GMainVars) return false;
-    return vars->GMainVars->RegisterSessionNotification([this](SessionNotifier::Event event) { SessionChanged(event); });
+    SessionNotifyOn =
+        vars->GMainVars->RegisterSessionNotification([this](SessionNotifier::Event event) { SessionChanged(event); });
+    return SessionNotifyOn;
 }
 
 bool tvReminderLoop::UnregisterSessionNotification()
 {
     MVARS* vars = Context->Vars();
-    return vars && vars->GMainVars && vars->GMainVars->UnregisterSessionNotification();
+    if (!SessionNotifyOn || !vars || !vars->GMainVars) return false;
+    SessionNotifyOn = false;
+    return vars->GMainVars->UnregisterSessionNotification();
 }
 
 void tvReminderLoop::SessionChanged(SessionNotifier::Event event)

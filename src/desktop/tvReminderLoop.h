@@ -103,6 +103,8 @@ public:
     int32_t BusyCount = 0;
     bool ShuttingDown = false;
     bool TrayLost = false;
+    // Session notices reach this loop; unregistered at the latest when it goes.
+    bool SessionNotifyOn = false;
     QByteArray CurrentNoteId;
     std::unique_ptr<QRecursiveMutex> MainLock;
     std::unique_ptr<tvThreadOperations> Animations;
