@@ -1,5 +1,6 @@
 #include "SoundService.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSoundEffect>
 #include <QStandardPaths>
@@ -38,7 +39,13 @@ bool QtSoundService::Play(const QString& file)
 {
     Stop();
     if (file.isEmpty() || !QFileInfo(file).isFile()) return false;
-    if (!Effect) Effect = std::make_unique<QSoundEffect>();
+    if (!Effect) {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app) return false;
+        Effect = std::make_unique<QSoundEffect>();
+        // The player is a static's; its effect must not outlive the application's audio.
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, [this] { Effect.reset(); });
+    }
     Effect->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
     // A file that does not decode, or a machine without audio, ends in QSoundEffect's error
     // state and plays nothing; that is all the caller is owed.
