@@ -69,9 +69,13 @@ public:
     void UpdateHoverTransparency();
 
     // ---- note windows ----
+    // Every list operation answers ErrNoList before the list exists and ErrRaised on an
+    // exception; lookups take the first window whose note has the UID.
     void OpenNoteWindow(const QByteArray& uid, bool quickEdit);
     void CloseNoteWindow(const QByteArray& uid);
+    // The index of the new entry.
     int32_t AddNoteWindow(std::unique_ptr<AList> entry);
+    // Takes the entry out into `taken` without destroying it; ErrNotFound when not listed.
     int32_t RemoveNoteWindow(AList* entry, std::unique_ptr<AList>& taken);
     int32_t DeleteNoteWindow(const QByteArray& uid);
     int32_t FindNoteWindow(const QByteArray& uid, AList*& entry);
