@@ -3,6 +3,8 @@
 #include "tvReminderLoop.h"
 #include "tvScheduleBlock.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -657,6 +659,47 @@ TEST_F(ReminderLoopTest, TickWithoutTheMainLockOnlyResumesAndWatchesTheTray)
     EXPECT_TRUE(early.TrayLost);
     EXPECT_EQ(early.LastTick, Ctx.Time.Now());
     EXPECT_FALSE(early.TickRunning);
+}
+
+} // namespace
+
+namespace {
+
+// A window that a road destroys while its operation or its opening runs stays alive
+// until that returns, and goes then.
+TEST_F(ReminderLoopTest, WindowInUseGoesWhenItsOperationOrOpeningReturns)
+{
+    bool unlisted = false, aliveInside = false;
+    std::shared_ptr<bool> gone;
+    auto destroyInside = [&](FakeNoteWindow& window) {
+        gone = window.Gone;
+        Loop.DeleteNoteWindow(UidA);
+        AList* entry = nullptr;
+        unlisted = Loop.FindNoteWindow(UidA, entry) == tvReminderLoop::ErrNotFound;
+        aliveInside = !*gone;
+    };
+
+    Ctx.OnOpen = destroyInside;
+    Ctx.AddNote(UidA);
+    Loop.OpenNoteWindow(UidA, true);
+    EXPECT_TRUE(unlisted);
+    EXPECT_TRUE(aliveInside);
+    EXPECT_TRUE(*gone);
+
+    Ctx.OnOpen = nullptr;
+    unlisted = aliveInside = false;
+    Loop.OpenNoteWindow(UidA, false);
+    FakeNoteWindow* window = Ctx.LiveWindowsOf(UidA).at(0);
+    window->OnEdge = destroyInside;
+    const std::shared_ptr<bool> windowGone = window->Gone;
+    Loop.Animations->Add(window, naShrinkAndHide);
+    for (int round = 0; round < 20000 && !*windowGone; ++round) {
+        QCoreApplication::processEvents();
+        QThread::usleep(200);
+    }
+    EXPECT_TRUE(unlisted);
+    EXPECT_TRUE(aliveInside);
+    EXPECT_TRUE(*gone);
 }
 
 } // namespace
