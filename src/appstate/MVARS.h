@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class Clock;
 class MLanguage;
 class PowerService;
 class QLineEdit;
@@ -34,6 +35,9 @@ class tvTVRegistry;
 namespace tvColors {
 constexpr int32_t clBlack = 0x000000;
 }
+
+// A font with the properties the platform gives a new one.
+TFontData tvNewPlatformFont();
 
 // Background, header text and body text colours of a note.
 struct tvColorScheme {
@@ -73,7 +77,8 @@ public:
     static constexpr uint32_t EWX_SHUTDOWN = 1, EWX_REBOOT = 2, EWX_FORCE = 4;
     static constexpr int32_t EditorErrorColorDefault = 0xC1C1FF;
 
-    MVARS();
+    // The clock gives the default note's alarm time; the program's own when not given.
+    explicit MVARS(const Clock* clock = nullptr);
     ~MVARS();
     MVARS(const MVARS&) = delete;
     MVARS& operator=(const MVARS&) = delete;
@@ -209,5 +214,8 @@ public:
     QByteArray DefaultLanguageFile;
 
 private:
+    // AlphaRange and AlphaStep from AlphaMin and AlphaMax.
+    void UpdateAlphaStep();
+
     PowerService* Power = nullptr;
 };
