@@ -33,9 +33,6 @@ constexpr int32_t HeaderFontSize = 12;
 constexpr int32_t TextFontSize = 10;
 const QString NoteFontName = QStringLiteral("Comic Sans MS");
 const QString PrintFontName = QStringLiteral("Courier New");
-// "Captions" items of the message box's seven buttons.
-constexpr int32_t FirstButtonCaption = 426;
-constexpr int32_t ButtonCaptionCount = 7;
 constexpr double AlphaStepPerUnit = 0.01;
 
 constexpr std::array<tvColorScheme, MVARS::ColorSchemeCount> BuiltInSchemes{{
@@ -201,10 +198,7 @@ void MVARS::SetDefaults()
 
     // locale: DetectLocale fills CountryCode, LanguageAbbrev and DefaultLanguageFile here.
 
-    LinkRegion = LinkRegionInternational;
-    if (LanguageAbbrev == "RUS") LinkRegion = LinkRegionRussian;
-    for (const char* abbrev : GermanAbbrevs)
-        if (LanguageAbbrev == abbrev) LinkRegion = LinkRegionGerman;
+    LinkRegion = LinkRegionOf(LanguageAbbrev);
 
     PanelHideOffset = 10;
     UseAnimation = true;
@@ -297,8 +291,17 @@ void MVARS::SetDefaults()
     MinTrackWidth = 60;
     MinTrackHeight = 60;
 
-    if (Language && Language->Captions.size() >= FirstButtonCaption + ButtonCaptionCount)
-        MessageDlg->SetButtonCaptions(Language->Captions.mid(FirstButtonCaption, ButtonCaptionCount));
+    constexpr qsizetype first = MLanguage::ButtonCaptionsFirst, count = MLanguage::ButtonCaptionsCount;
+    if (Language && Language->Captions.size() >= first + count)
+        MessageDlg->SetButtonCaptions(Language->Captions.mid(first, count));
+}
+
+int32_t MVARS::LinkRegionOf(const QByteArray& languageAbbrev)
+{
+    if (languageAbbrev == "RUS") return LinkRegionRussian;
+    for (const char* abbrev : GermanAbbrevs)
+        if (languageAbbrev == abbrev) return LinkRegionGerman;
+    return LinkRegionInternational;
 }
 
 void MVARS::UpdateAlphaStep()

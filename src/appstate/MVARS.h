@@ -86,6 +86,8 @@ public:
     // ---- state object ----
     void SetDefaults();
     void SetAnimationSpeed(int32_t speed);
+    // The web-link region of a locale's language abbreviation, compared exactly.
+    static int32_t LinkRegionOf(const QByteArray& languageAbbrev);
     // True when the session manager accepted the request.
     bool ShutdownComputer(bool restart, bool force);
     // Empty when no monitor covers the point and none is primary.
