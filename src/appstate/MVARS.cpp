@@ -28,11 +28,6 @@ namespace {
 constexpr int32_t BackgroundBitmapWidth = 308;
 constexpr int32_t BackgroundBitmapHeight = 90;
 constexpr int32_t MessageBoxPositionScreenCentre = 0;
-constexpr int32_t PrintFontSize = 10;
-constexpr int32_t HeaderFontSize = 12;
-constexpr int32_t TextFontSize = 10;
-const QString NoteFontName = QStringLiteral("Comic Sans MS");
-const QString PrintFontName = QStringLiteral("Courier New");
 constexpr double AlphaStepPerUnit = 0.01;
 
 constexpr std::array<tvColorScheme, MVARS::ColorSchemeCount> BuiltInSchemes{{
@@ -152,7 +147,7 @@ MVARS::MVARS(const Clock* clock)
     UiState.reset();
     PrintFont = std::make_unique<TFontData>(tvNewPlatformFont());
     PrintFont->Color = tvColors::clBlack;
-    PrintFont->Name = PrintFontName;
+    PrintFont->Name = QString::fromLatin1(PrintFontName);
     PrintFont->SetSize(PrintFontSize);
 
     PanelSkinParts = std::make_unique<tvPanelSkinParts>(Form1);
@@ -193,7 +188,7 @@ void MVARS::SetDefaults()
 {
     OptionsPages = {0, 1, 3, 4, 2, 5};
     TurnOffMessage = true;
-    TurnOffSeconds = 30;
+    TurnOffSeconds = TurnOffSecondsDefault;
     TurnOffForce = true;
 
     // locale: DetectLocale fills CountryCode, LanguageAbbrev and DefaultLanguageFile here.
@@ -202,7 +197,7 @@ void MVARS::SetDefaults()
 
     PanelHideOffset = 10;
     UseAnimation = true;
-    SetAnimationSpeed(50);
+    SetAnimationSpeed(AnimationSpeedDefault);
 
     OpenDialogCount = 0;
     FontCharset = 1;
@@ -213,7 +208,7 @@ void MVARS::SetDefaults()
     TFontData header = tvNewPlatformFont();
     header.Color = ColorSchemes[0].Header;
     header.Charset = uint8_t(FontCharset);
-    header.Name = NoteFontName;
+    header.Name = QString::fromLatin1(NoteFontName);
     header.SetSize(HeaderFontSize);
     HeaderFont.AssignFrom(header);
     TFontData text = header;
@@ -223,7 +218,7 @@ void MVARS::SetDefaults()
 
     NoteSizeDivisors = {5, 4, 3};
     TickInterval = 1000;
-    RemindInterval = 900000;
+    RemindInterval = RemindIntervalDefault;
 
     for (int32_t i = 0; i < SoundCount; ++i) {
         Sounds[i] = ProgramFolder + QString::fromLatin1(SoundFiles[i]);
@@ -235,8 +230,8 @@ void MVARS::SetDefaults()
     OptionsLastTab = 0;
     WarnOnDel = true;
     UseAlpha = true;
-    AlphaMin = 100;
-    AlphaMax = 255;
+    AlphaMin = AlphaMinDefault;
+    AlphaMax = AlphaMaxDefault;
     AlphaSpeed = 2.0f;
 
     DefaultHotKeys = DefaultCombinations;
@@ -272,7 +267,7 @@ void MVARS::SetDefaults()
 
     NoteRandColor = true;
     NoteRandPos = false;
-    NoteMaxTextLen = 36;
+    NoteMaxTextLen = NoteMaxTextLenDefault;
     ClipNoteEditable = false;
 
     // web links: LoadLinks fills Links here.

@@ -131,7 +131,8 @@ int32_t MVARS::ApplyColumnAlignment(QWidget* listView)
     if (!listView || !AlignmentOf(EditorAlignment, alignment)) return 0;
     if (auto* tree = qobject_cast<QTreeWidget*>(listView)) {
         for (int column = 0; column < tree->columnCount(); ++column) {
-            if (QTreeWidgetItem* header = tree->headerItem()) header->setTextAlignment(column, alignment | Qt::AlignVCenter);
+            if (QTreeWidgetItem* header = tree->headerItem())
+                header->setTextAlignment(column, alignment | Qt::AlignVCenter);
             for (int i = 0; i < tree->topLevelItemCount(); ++i) AlignItems(tree->topLevelItem(i), column, alignment);
         }
     } else if (auto* list = qobject_cast<QListWidget*>(listView)) {

@@ -68,7 +68,7 @@ void DeriveAnimation(MVARS& v) { v.SetAnimationSpeed(v.AnimationSpeed); }
 void ResetNoteFont(tvFont& target, int32_t size)
 {
     TFontData font = tvNewPlatformFont();
-    font.Name = QStringLiteral("Comic Sans MS");
+    font.Name = QString::fromLatin1(MVARS::NoteFontName);
     font.Style = 0;
     font.SetSize(size);
     target.AssignFrom(font);
@@ -107,7 +107,8 @@ const SettingRow SettingRows[] = {
      MEMBER_GET(TurnOffForce), MEMBER_PUT(bool, TurnOffForce), nullptr},
     {"Turn Off Message", Kind::Bool, "Показ сообще при отключении", [](MVARS& v) { v.TurnOffMessage = true; },
      MEMBER_GET(TurnOffMessage), MEMBER_PUT(bool, TurnOffMessage), nullptr},
-    {"Turn Off Seconds", Kind::Int32, "Время показа сообщения", [](MVARS& v) { v.TurnOffSeconds = 30; },
+    {"Turn Off Seconds", Kind::Int32, "Время показа сообщения",
+     [](MVARS& v) { v.TurnOffSeconds = MVARS::TurnOffSecondsDefault; },
      MEMBER_GET(TurnOffSeconds),
      [](MVARS& v, const Value& x) {
          const int32_t seconds = std::get<int32_t>(x);
@@ -152,7 +153,8 @@ const SettingRow SettingRows[] = {
      MEMBER_PUT(QString, SkinsFolder), MakeSkinsFolder},
     {"SK_SkinWarn", Kind::Bool, "Папка скинов", [](MVARS& v) { v.WarnOnSkinDelete = true; },
      MEMBER_GET(WarnOnSkinDelete), MEMBER_PUT(bool, WarnOnSkinDelete), nullptr},
-    {"H_Font", Kind::FontRec, "Шрифт заголовка записки", [](MVARS& v) { ResetNoteFont(v.HeaderFont, 12); },
+    {"H_Font", Kind::FontRec, "Шрифт заголовка записки",
+     [](MVARS& v) { ResetNoteFont(v.HeaderFont, MVARS::HeaderFontSize); },
      MEMBER_GET(HeaderFont),
      [](MVARS& v, const Value& x) {
          if (!SaneFont(std::get<tvFont>(x).Font)) return false;
@@ -160,7 +162,7 @@ const SettingRow SettingRows[] = {
          return true;
      },
      nullptr},
-    {"T_Font", Kind::FontRec, "Шрифт текста записки", [](MVARS& v) { ResetNoteFont(v.TextFont, 10); },
+    {"T_Font", Kind::FontRec, "Шрифт текста записки", [](MVARS& v) { ResetNoteFont(v.TextFont, MVARS::TextFontSize); },
      MEMBER_GET(TextFont),
      [](MVARS& v, const Value& x) {
          if (!SaneFont(std::get<tvFont>(x).Font)) return false;
@@ -168,7 +170,8 @@ const SettingRow SettingRows[] = {
          return true;
      },
      nullptr},
-    {"Remind Interval", Kind::Int32, "интервал напоминания", [](MVARS& v) { v.RemindInterval = 900000; },
+    {"Remind Interval", Kind::Int32, "интервал напоминания",
+     [](MVARS& v) { v.RemindInterval = MVARS::RemindIntervalDefault; },
      MEMBER_GET(RemindInterval),
      [](MVARS& v, const Value& x) {
          // A timer of no length would fire without pause.
@@ -214,9 +217,11 @@ const SettingRow SettingRows[] = {
     {"U_Sticker_CBG", Kind::Color,
      "номер последней открытой вкладки в опцияхпоследняя цветовая схема, использованная юзером", nullptr,
      MEMBER_GET(CustomScheme.Back), MEMBER_PUT(int32_t, CustomScheme.Back), nullptr},
-    {"A_Min", Kind::UInt8, "параметры альфа-канала", [](MVARS& v) { v.AlphaMin = 100; }, MEMBER_GET(AlphaMin),
+    {"A_Min", Kind::UInt8, "параметры альфа-канала",
+     [](MVARS& v) { v.AlphaMin = MVARS::AlphaMinDefault; }, MEMBER_GET(AlphaMin),
      MEMBER_PUT(uint8_t, AlphaMin), nullptr},
-    {"A_Max", Kind::UInt8, "параметры альфа-канала", [](MVARS& v) { v.AlphaMax = 255; }, MEMBER_GET(AlphaMax),
+    {"A_Max", Kind::UInt8, "параметры альфа-канала",
+     [](MVARS& v) { v.AlphaMax = MVARS::AlphaMaxDefault; }, MEMBER_GET(AlphaMax),
      MEMBER_PUT(uint8_t, AlphaMax), nullptr},
     {"A_Use", Kind::Bool, "параметры альфа-канала", [](MVARS& v) { v.UseAlpha = true; }, MEMBER_GET(UseAlpha),
      MEMBER_PUT(bool, UseAlpha), nullptr},
@@ -250,7 +255,8 @@ const SettingRow SettingRows[] = {
 #undef HOT_KEY_ROW
     {"UseAnimation", Kind::Bool, "АНИМАЦИЯ", [](MVARS& v) { v.UseAnimation = true; }, MEMBER_GET(UseAnimation),
      MEMBER_PUT(bool, UseAnimation), nullptr},
-    {"AnimationSpeed", Kind::Int32, "АНИМАЦИЯ", [](MVARS& v) { v.AnimationSpeed = 50; }, MEMBER_GET(AnimationSpeed),
+    {"AnimationSpeed", Kind::Int32, "АНИМАЦИЯ",
+     [](MVARS& v) { v.AnimationSpeed = MVARS::AnimationSpeedDefault; }, MEMBER_GET(AnimationSpeed),
      [](MVARS& v, const Value& x) {
          const int32_t speed = std::get<int32_t>(x);
          if (speed < 0 || speed > AnimationSpeedMax) return false;
@@ -258,7 +264,8 @@ const SettingRow SettingRows[] = {
          return true;
      },
      DeriveAnimation},
-    {"Note_MaxTextLen", Kind::Int32, "Длина первой строки в записке", [](MVARS& v) { v.NoteMaxTextLen = 36; },
+    {"Note_MaxTextLen", Kind::Int32, "Длина первой строки в записке",
+     [](MVARS& v) { v.NoteMaxTextLen = MVARS::NoteMaxTextLenDefault; },
      MEMBER_GET(NoteMaxTextLen),
      [](MVARS& v, const Value& x) {
          if (std::get<int32_t>(x) < 0) return false;
@@ -266,13 +273,14 @@ const SettingRow SettingRows[] = {
          return true;
      },
      nullptr},
-    {"Note_Editable", Kind::Bool, "Редактируемая записка из буфера обмена", [](MVARS& v) { v.ClipNoteEditable = false; },
+    {"Note_Editable", Kind::Bool, "Редактируемая записка из буфера обмена",
+     [](MVARS& v) { v.ClipNoteEditable = false; },
      MEMBER_GET(ClipNoteEditable), MEMBER_PUT(bool, ClipNoteEditable), nullptr},
     {"Print_Font", Kind::Font, "Шрифт принтера",
      [](MVARS& v) {
-         v.PrintFont->Name = QStringLiteral("Courier New");
+         v.PrintFont->Name = QString::fromLatin1(MVARS::PrintFontName);
          v.PrintFont->Style = 0;
-         v.PrintFont->SetSize(10);
+         v.PrintFont->SetSize(MVARS::PrintFontSize);
          v.PrintFont->Charset = 1;
          v.PrintFont->Color = tvColors::clBlack;
      },
@@ -436,7 +444,9 @@ void SetReplacingType(tvProgramOptions& store, Kind kind, const QString& key, co
     std::rotate(list.begin() + index, list.end() - 1, list.end());
 }
 
-int32_t OpenStore(tvProgramOptions* store)
+// An empty or damaged image is replaced by a new empty one; keys are registered once per
+// opening.
+int32_t OpenStore(tvProgramOptions* store, MVARS& vars, int32_t (MVARS::*registerKeys)())
 {
     if (!store) return StoreNotLoaded;
     if (store->IsLoaded()) return 0;
@@ -444,24 +454,17 @@ int32_t OpenStore(tvProgramOptions* store)
         const int32_t rc = store->CreateNewInStream();
         if (rc != 0) return rc;
     }
-    return 1;
-}
-
-} // namespace
-
-int32_t MVARS::OpenSettings()
-{
-    const int32_t rc = OpenStore(Settings.get());
-    if (rc != 1) return rc;
-    RegisterSettings();
+    (vars.*registerKeys)();
     return 0;
 }
 
-int32_t MVARS::CloseSettings()
-{
-    if (!Settings || !Settings->IsLoaded()) return 0;
-    return Settings->Close();
-}
+int32_t CloseStore(tvProgramOptions* store) { return store && store->IsLoaded() ? store->Close() : 0; }
+
+} // namespace
+
+int32_t MVARS::OpenSettings() { return OpenStore(Settings.get(), *this, &MVARS::RegisterSettings); }
+
+int32_t MVARS::CloseSettings() { return CloseStore(Settings.get()); }
 
 int32_t MVARS::RegisterSettings()
 {
@@ -503,27 +506,17 @@ int32_t MVARS::LoadSettings()
     }
     // Each limit is valid alone; a lowest opacity above the highest is not.
     if (AlphaMin > AlphaMax) {
-        AlphaMin = 100;
-        AlphaMax = 255;
+        AlphaMin = AlphaMinDefault;
+        AlphaMax = AlphaMaxDefault;
     }
     UpdateAlphaStep();
     Settings->ResumeAutoSave();
     return 0;
 }
 
-int32_t MVARS::OpenUiState()
-{
-    const int32_t rc = OpenStore(UiState.get());
-    if (rc != 1) return rc;
-    RegisterUiState();
-    return 0;
-}
+int32_t MVARS::OpenUiState() { return OpenStore(UiState.get(), *this, &MVARS::RegisterUiState); }
 
-int32_t MVARS::CloseUiState()
-{
-    if (!UiState || !UiState->IsLoaded()) return 0;
-    return UiState->Close();
-}
+int32_t MVARS::CloseUiState() { return CloseStore(UiState.get()); }
 
 int32_t MVARS::RegisterUiState()
 {

@@ -112,8 +112,8 @@ TEST_F(MVARSSettingsTest, FirstStartImages)
     ASSERT_EQ(s.Find("UseTrash", group), 0);
     EXPECT_EQ(group->Value->GetGroup(), QString::fromUtf8("Включение корзины"));
     ASSERT_EQ(s.Find("U_Sticker_CBG", group), 0);
-    EXPECT_EQ(group->Value->GetGroup(),
-              QString::fromUtf8("номер последней открытой вкладки в опцияхпоследняя цветовая схема, использованная юзером"));
+    const char* schemeGroup = "номер последней открытой вкладки в опцияхпоследняя цветовая схема, использованная юзером";
+    EXPECT_EQ(group->Value->GetGroup(), QString::fromUtf8(schemeGroup));
 
     // The five hot keys in the order of their records.
     const std::pair<const char*, uint32_t> hotKeys[] = {

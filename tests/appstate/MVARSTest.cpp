@@ -57,7 +57,8 @@ TEST_F(MVARSTest, DefaultNoteTemplateOnTheWorkArea)
 
 TEST_F(MVARSTest, DefaultNoteTakesTheConstructionTime)
 {
-    FakeClock clock(DateUtils::ComposeDateTime(DateUtils::EncodeDate(2026, 3, 14), DateUtils::EncodeTime(15, 9, 26, 0)));
+    const TDateTime when = DateUtils::ComposeDateTime(DateUtils::EncodeDate(2026, 3, 14), DateUtils::EncodeTime(15, 9, 26, 0));
+    FakeClock clock(when);
     auto vars = Env.MakeVars(&clock);
     const tvTVDateTime& t = vars->DefaultNote->Alarm.AlarmTime;
     EXPECT_EQ(t.Year, 2026);
