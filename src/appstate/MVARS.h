@@ -76,6 +76,8 @@ public:
     // Power-off request bits.
     static constexpr uint32_t EWX_SHUTDOWN = 1, EWX_REBOOT = 2, EWX_FORCE = 4;
     static constexpr int32_t EditorErrorColorDefault = 0xC1C1FF;
+    // Values of EditorAlignment.
+    static constexpr int32_t AlignLeft = 0, AlignCentre = 1, AlignRight = 2;
     static constexpr uint8_t AlphaMinDefault = 100, AlphaMaxDefault = 255;
     static constexpr int32_t TurnOffSecondsDefault = 30;
     static constexpr int32_t RemindIntervalDefault = 900000;

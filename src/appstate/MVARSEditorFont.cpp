@@ -44,13 +44,13 @@ void SetBackground(QWidget* control, int32_t color)
     control->setPalette(p);
 }
 
-// 0 left, 1 centre, 2 right; nothing for any other value.
+// Nothing for a value outside the three alignments.
 bool AlignmentOf(int32_t editorAlignment, Qt::Alignment& alignment)
 {
     switch (editorAlignment) {
-    case 0: alignment = Qt::AlignLeft; return true;
-    case 1: alignment = Qt::AlignHCenter; return true;
-    case 2: alignment = Qt::AlignRight; return true;
+    case MVARS::AlignLeft: alignment = Qt::AlignLeft; return true;
+    case MVARS::AlignCentre: alignment = Qt::AlignHCenter; return true;
+    case MVARS::AlignRight: alignment = Qt::AlignRight; return true;
     default: return false;
     }
 }

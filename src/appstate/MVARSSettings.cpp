@@ -58,9 +58,10 @@ bool SaneFont(const TFontData& font)
     return font.PixelsPerInch > 0 && font.PixelsPerInch <= MaxPixelsPerInch && size >= 1 && size <= MaxFontPoints;
 }
 
+// Only a full path: a damaged relative one would make folders wherever the program runs.
 void MakeSkinsFolder(MVARS& v)
 {
-    if (!v.SkinsFolder.isEmpty() && !QDir(v.SkinsFolder).exists()) QDir().mkpath(v.SkinsFolder);
+    if (QDir::isAbsolutePath(v.SkinsFolder) && !QDir(v.SkinsFolder).exists()) QDir().mkpath(v.SkinsFolder);
 }
 
 void DeriveAnimation(MVARS& v) { v.SetAnimationSpeed(v.AnimationSpeed); }
@@ -131,9 +132,11 @@ const SettingRow SettingRows[] = {
          return true;
      },
      nullptr},
-    {"E_Alignment", Kind::UInt32, "Выравнивание шрифта редактора", [](MVARS& v) { v.EditorAlignment = 0; },
+    {"E_Alignment", Kind::UInt32, "Выравнивание шрифта редактора", [](MVARS& v) { v.EditorAlignment = MVARS::AlignLeft; },
      [](const MVARS& v) -> Value { return uint32_t(v.EditorAlignment); },
      [](MVARS& v, const Value& x) {
+         // Menus and lists of three alignments take the value as an index.
+         if (std::get<uint32_t>(x) > uint32_t(MVARS::AlignRight)) return false;
          v.EditorAlignment = int32_t(std::get<uint32_t>(x));
          return true;
      },

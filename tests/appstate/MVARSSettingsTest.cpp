@@ -524,6 +524,8 @@ TEST_F(MVARSSettingsTest, UnusableValuesGiveTheKeysDefaults)
         s.AddInt32("Note_MaxTextLen", "", -5);
         s.AddInt32("Remind Interval", "", 0);
         s.AddInt32("Turn Off Seconds", "", -1);
+        s.AddUInt32("E_Alignment", "", 0xFFFFFFFF);
+        s.AddWString("SK_SkinFolder", "", "relative/skins");
         s.AddExtInfo("Default_Note", "", negativeBlob);
     });
     auto vars = Open(image);
@@ -537,6 +539,9 @@ TEST_F(MVARSSettingsTest, UnusableValuesGiveTheKeysDefaults)
     EXPECT_EQ(vars->NoteMaxTextLen, 36);
     EXPECT_EQ(vars->RemindInterval, 900000);
     EXPECT_EQ(vars->TurnOffSeconds, 30);
+    EXPECT_EQ(vars->EditorAlignment, 0);
+    EXPECT_EQ(vars->SkinsFolder, "relative/skins");
+    EXPECT_FALSE(QFileInfo::exists("relative"));
     EXPECT_EQ(vars->DefaultNote->Header, "kept");
     EXPECT_EQ(vars->DefaultNote->Height, 0);
     EXPECT_EQ(vars->DefaultNote->Width, 0);
