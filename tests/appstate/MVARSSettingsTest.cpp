@@ -1,5 +1,6 @@
 #include "MVARS.h"
 
+#include "FailingDevice.h"
 #include "MvarsTestSupport.h"
 #include "Note_List.h"
 #include "TStream.h"
@@ -596,6 +597,25 @@ TEST_F(MVARSSettingsTest, WithoutStoresNothingIsRegisteredOrRead)
     EXPECT_EQ(vars->CloseSettings(), 0);
     EXPECT_EQ(vars->CloseUiState(), 0);
     EXPECT_FALSE(vars->UseTrash);
+}
+
+TEST_F(MVARSSettingsTest, AStoreThatCanNeitherLoadNorBeCreatedStaysClosed)
+{
+    auto vars = Env.MakeVars();
+    FailingDevice device(QByteArray(), 0);
+    TDeviceStream stream(&device);
+    vars->Settings = std::make_unique<tvProgramOptions>(vars->Misc.get(), &stream);
+    vars->UseTrash = false;
+    vars->AlphaSpeed = 5.5f;
+    EXPECT_LT(vars->OpenSettings(), 0);
+    EXPECT_FALSE(vars->Settings->IsLoaded());
+    EXPECT_EQ(vars->LoadSettings(), 0);
+    EXPECT_EQ(vars->SaveSettings(), 0);
+    EXPECT_FALSE(vars->UseTrash);
+    EXPECT_FLOAT_EQ(vars->AlphaSpeed, 5.5f);
+    EXPECT_EQ(vars->Settings->GetCount(), 0);
+    EXPECT_TRUE(device.Written().isEmpty());
+    vars->Settings.reset();
 }
 
 } // namespace
