@@ -112,8 +112,8 @@ MVARS::MVARS(const Clock* clock)
     tvScheduleBlock block = DefaultNote->Alarm.Block();
     block.SetAddModificationDate(1);
     block.SetAlignmentValid(1);
-    block.SetHeaderAlignment(2);
-    block.SetTextAlignment(1);
+    block.SetHeaderAlignment(tvScheduleBlockView::AlignCentre);
+    block.SetTextAlignment(tvScheduleBlockView::AlignLeft);
 
     UseTrash = true;
     QuitRequested = false;
@@ -126,7 +126,7 @@ MVARS::MVARS(const Clock* clock)
     Help = std::make_unique<TCMSDNHelp>();
 
     AskBeforeClose = true;
-    EditorAlignment = 0;
+    EditorAlignment = AlignLeft;
 
     StructsHelper = std::make_unique<tvHelperBlock>();
     Registry = std::make_unique<tvTVRegistry>(true);
