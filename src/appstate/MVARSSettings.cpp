@@ -90,6 +90,8 @@ bool PutNote(MVARS& v, const Value& value)
     if (scratch.LoadFromBlob(std::get<tvExtInfo>(value)) != 0) return false;
     // A negative size would be taken as a size class that does not exist.
     if (scratch.Width < 0 || scratch.Height < 0) scratch.Width = scratch.Height = 0;
+    if (!SaneFont(scratch.HeaderFont.Font)) scratch.HeaderFont.Assign(&v.HeaderFont);
+    if (!SaneFont(scratch.TextFont.Font)) scratch.TextFont.Assign(&v.TextFont);
     v.DefaultNote->Assign(&scratch);
     return true;
 }

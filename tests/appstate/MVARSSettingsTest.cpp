@@ -514,6 +514,9 @@ TEST_F(MVARSSettingsTest, UnusableValuesGiveTheKeysDefaults)
     negative.Height = -4;
     negative.Width = -1;
     negative.Header = "kept";
+    negative.HeaderFont.AssignFrom(absurd);
+    negative.TextFont.Font.Name = "Sane";
+    negative.TextFont.Font.SetSize(11);
     tvExtInfo negativeBlob;
     negative.SaveToBlob(negativeBlob);
     const QByteArray image = ImageOf([&](tvProgramOptions& s) {
@@ -546,6 +549,8 @@ TEST_F(MVARSSettingsTest, UnusableValuesGiveTheKeysDefaults)
     EXPECT_EQ(vars->DefaultNote->Header, "kept");
     EXPECT_EQ(vars->DefaultNote->Height, 0);
     EXPECT_EQ(vars->DefaultNote->Width, 0);
+    EXPECT_FALSE(vars->DefaultNote->HeaderFont.IsDifferent(&vars->HeaderFont));
+    EXPECT_EQ(vars->DefaultNote->TextFont.GetName(), "Sane");
 }
 
 TEST_F(MVARSSettingsTest, RestoringDefaultsKeepsTheKeysOfCurrentValues)
