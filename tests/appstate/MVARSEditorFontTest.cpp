@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTextDocument>
@@ -31,6 +32,8 @@ struct StandInForm : tvPanelWindow {
         List = new QTreeWidget(&Window);
         List->setColumnCount(2);
         Item = new QTreeWidgetItem(List, QStringList{"a", "b"});
+        Icons = new QListWidget(&Window);
+        IconItem = new QListWidgetItem("c", Icons);
         Rich = new QTextEdit(&Window);
         Tree = new QTreeView(&Window);
         auto* frame = new QFrame(&Window);
@@ -48,6 +51,8 @@ struct StandInForm : tvPanelWindow {
     QComboBox* Combo;
     QTreeWidget* List;
     QTreeWidgetItem* Item;
+    QListWidget* Icons;
+    QListWidgetItem* IconItem;
     QTextEdit* Rich;
     QTreeView* Tree;
     QPlainTextEdit* Inner;
@@ -155,6 +160,7 @@ TEST_F(MVARSEditorFontTest, TheFormWalkPicksMemosEditsAndListViews)
     StandInForm form;
     form.Item->setTextAlignment(1, Qt::AlignRight);
     form.List->headerItem()->setTextAlignment(0, Qt::AlignRight);
+    form.IconItem->setTextAlignment(Qt::AlignRight);
     QTextOption right;
     right.setAlignment(Qt::AlignRight);
     form.Memo->document()->setDefaultTextOption(right);
@@ -165,15 +171,18 @@ TEST_F(MVARSEditorFontTest, TheFormWalkPicksMemosEditsAndListViews)
             form.Memo->document()->setDefaultTextOption(right);
             form.Item->setTextAlignment(1, Qt::AlignRight);
             form.List->headerItem()->setTextAlignment(0, Qt::AlignRight);
+            form.IconItem->setTextAlignment(Qt::AlignRight);
         }
         EXPECT_EQ(Vars->ApplyEditorFontToForm(&form.Window), 0);
         EXPECT_TRUE(Styled(form.Memo));
         EXPECT_TRUE(Styled(form.Edit));
         EXPECT_TRUE(Styled(form.List));
+        EXPECT_TRUE(Styled(form.Icons));
         EXPECT_TRUE(Styled(form.Inner)) << "a memo inside a panel of the form";
         EXPECT_EQ(MemoAlignment(form.Memo), c.Expected) << c.EditorAlignment;
         EXPECT_EQ(Qt::Alignment(form.Item->textAlignment(1)) & Qt::AlignHorizontal_Mask, c.Expected);
         EXPECT_EQ(Qt::Alignment(form.List->headerItem()->textAlignment(0)) & Qt::AlignHorizontal_Mask, c.Expected);
+        EXPECT_EQ(Qt::Alignment(form.IconItem->textAlignment()) & Qt::AlignHorizontal_Mask, c.Expected);
     }
     // The line edits of a spin box and of a combo box, a rich edit and a tree view are not
     // the kinds the walk styles.
