@@ -135,8 +135,9 @@ void MLanguage::LoadBuiltIn()
 
 int32_t MLanguage::LoadFromFile(const QByteArray& fileName)
 {
-    // Without the state object there is no Lang folder to read from.
-    if (!Vars) return -1;
+    // Without the state object's Lang folder a relative name would be read from wherever the
+    // program was started.
+    if (!Vars || Vars->LangFolder.isEmpty()) return -1;
     const tvIniFile ini(LangFolder() + QString::fromUtf8(fileName));
     if (ini.ReadString(ProgramSection, QStringLiteral("Name"), QStringLiteral("Error")).toUtf8() != ProgramName)
         return -1;

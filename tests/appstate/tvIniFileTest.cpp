@@ -109,6 +109,8 @@ TEST(tvIniFile, MissingHugeAndBinaryFilesReadAsEmpty)
     const tvIniFile missing(dir.path() + "/none.ini");
     EXPECT_FALSE(missing.IsLoaded());
     EXPECT_EQ(missing.ReadString("Program", "Name", "Error"), "Error");
+    EXPECT_FALSE(tvIniFile(dir.path()).IsLoaded());
+    EXPECT_FALSE(tvIniFile("/dev/zero").IsLoaded()); // never ends
 
     const tvIniFile huge = tvIniFile::FromBytes(QByteArray("[s]\nk=1\n") + QByteArray(tvIniFile::MaxFileBytes, ' '));
     EXPECT_FALSE(huge.IsLoaded());
