@@ -126,6 +126,8 @@ public:
     // ---- data folder ----
 
     // ---- locale ----
+    void DetectLocale();
+    void DetectLocaleLanguage(QByteArray& languageAbbrev, QByteArray& defaultFile, QByteArray& countryAbbrev);
 
     // ---- web links ----
 
