@@ -1,0 +1,354 @@
+#include "tvNotesFolderOptions.h"
+
+#include "FileSecurity.h"
+#include "SystemFolders.h"
+#include "tvTVMisc.h"
+#include "tvTVRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstring>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr const char* CreateTableStatement =
+    "CREATE TABLE IF NOT EXISTS [ProgramSettings] ([ID] INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL,"
+    "[UID] INTEGER NULL,[DATA] BLOB NULL);";
+constexpr const char* SelectStatement = "SELECT [DATA] FROM [ProgramSettings] WHERE [UID] = 1;";
+constexpr const char* WriteStatement =
+    "INSERT OR REPLACE INTO [ProgramSettings] ([ID], [UID], [DATA]) VALUES (1, 1, %Q)";
+constexpr const char* OurTableCount =
+    "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'ProgramSettings';";
+constexpr const char* AnyTableCount = "SELECT count(*) FROM sqlite_master WHERE type = 'table';";
+const QString OldFileSuffix = QStringLiteral(".oldformat");
+constexpr int32_t FlagSize = 1;
+
+// Failures that say the file could not be reached now, not that its content is bad.
+bool IsAccessFailure(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_PERM: case SQLITE_BUSY: case SQLITE_LOCKED: case SQLITE_READONLY:
+    case SQLITE_IOERR: case SQLITE_FULL: case SQLITE_CANTOPEN: case SQLITE_AUTH:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int64_t CountOf(CppSQLite3DB& db, const char* sql)
+{
+    CppSQLite3Query query = db.Query(sql);
+    if (query.Eof()) return 0;
+    const char* value = query.FieldValue(0);
+    return value ? QByteArray(value).toLongLong() : 0;
+}
+
+} // namespace
+
+tvNotesFolderOptions::tvNotesFolderOptions(tvTVRegistry* registry, void* structsHelper, tvTVMisc* misc,
+                                           const QString& initialPath, const QString& oldNotesFile,
+                                           const QString& oldActionsFile)
+    : Registry(registry), StructsHelper(structsHelper), Misc(misc), CreateTableSql(CreateTableStatement),
+      Path(initialPath), OldNotesFile(oldNotesFile), OldActionsFile(oldActionsFile)
+{
+}
+
+tvNotesFolderOptions::~tvNotesFolderOptions()
+{
+    if (DatabaseOpen) CloseDatabase();
+}
+
+QString tvNotesFolderOptions::CommonFolder() const
+{
+    QString folder;
+    if (Misc) {
+        if (Misc->QuerySpecialFolderPath(tvTVMisc::CSIDL_COMMON_APPDATA, folder) != 0) return {};
+        return folder;
+    }
+    folder = SystemFolders::Current().CommonDataFolder();
+    if (folder.isEmpty()) return {};
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+QString tvNotesFolderOptions::DatabaseFilePath() const
+{
+    const QString common = CommonFolder();
+    return common.isEmpty() ? QString() : common + DatabaseFolder + DatabaseFileName;
+}
+
+QString tvNotesFolderOptions::OldFilePath() const
+{
+    const QString common = CommonFolder();
+    return common.isEmpty() ? QString() : common + OldFileFolder + OldFileName;
+}
+
+bool tvNotesFolderOptions::CommonGroup(uint32_t& group) const
+{
+    const QString common = CommonFolder();
+    if (common.isEmpty()) return false;
+    const FileSecurity::FileFacts facts = FileSecurity::Inspect(common);
+    if (!facts.Exists || facts.IsLink || !facts.IsFolder) return false;
+    group = facts.Group;
+    return true;
+}
+
+QString tvNotesFolderOptions::SharedFolderProblem() const
+{
+    uint32_t group = 0;
+    if (!CommonGroup(group)) return QStringLiteral("the program's shared folder is missing");
+    // A record that anybody could have written says nothing about where the notes belong.
+    const QString common = CommonFolder();
+    QString problem = FileSecurity::SharedFolderProblem(common, group);
+    if (problem.isEmpty()) problem = FileSecurity::SharedFolderProblem(common + DatabaseFolder, group);
+    if (!problem.isEmpty()) return QStringLiteral("the program's shared folder is not protected: ") + problem;
+    return FileSecurity::SharedFolderProblem(Path, group);
+}
+
+int32_t tvNotesFolderOptions::FallBackToOwnPath()
+{
+    IsCommon = false;
+    KeepSharedRow = true;
+    const int32_t r = ReadRegistry();
+    if (r == Ok) return Ok;
+    return r == NothingRecorded ? NothingRecorded : Damaged;
+}
+
+int32_t tvNotesFolderOptions::Load()
+{
+    KeepSharedRow = false;
+    RowWasCommon = false;
+    const int32_t m = MigrateOldFile();
+    if (m != Ok && m != NothingRecorded) return m;
+
+    int32_t r = OpenDatabase();
+    if (r == Ok) {
+        r = ReadDatabase();
+        const bool readFailedOnAccess = r == Failed && LastFailureWasAccess;
+        if (m == Ok && r == NothingRecorded) {
+            // The older file only counts while no row stands: a shared row is never replaced.
+            if (WriteDatabase() != Ok) {
+                QFile::rename(OldFilePath() + OldFileSuffix, OldFilePath());
+            }
+        }
+        CloseDatabase();
+        LastFailureWasAccess = readFailedOnAccess;
+    }
+    if (r == Failed && LastFailureWasAccess) {
+        // An unreachable "settings.db" records nothing; the shared row stays as it is.
+        KeepSharedRow = true;
+        r = NothingRecorded;
+    } else if (r != Ok && r != NothingRecorded) {
+        return r;
+    }
+    if (r == Ok && IsCommon) {
+        RowWasCommon = true;
+        return Ok;
+    }
+    IsCommon = false;
+    const int32_t own = ReadRegistry();
+    if (own == NothingRecorded) return NothingRecorded;
+    return own == Ok ? Ok : Damaged;
+}
+
+int32_t tvNotesFolderOptions::Save()
+{
+    int32_t database = Ok;
+    if (IsCommon || !KeepSharedRow) {
+        database = OpenDatabase();
+        if (database == Ok) {
+            database = WriteDatabase();
+            CloseDatabase();
+        }
+    }
+    if (IsCommon) {
+        if (database != Ok) return database;
+        KeepSharedRow = false;
+        RowWasCommon = true;
+        Settled = true;
+        return Ok;
+    }
+    // The user's own value goes in even when "settings.db" is closed to this user.
+    if (WriteRegistry() != Ok) return Damaged;
+    // A shared row that could not be cleared would still decide the next start.
+    if (database != Ok && RowWasCommon && !KeepSharedRow) return database;
+    if (database == Ok) RowWasCommon = false;
+    Settled = true;
+    return Ok;
+}
+
+int32_t tvNotesFolderOptions::OpenDatabase()
+{
+    if (DatabaseOpen) return AlreadyOpen;
+    LastFailureWasAccess = false;
+    const QString common = CommonFolder();
+    if (common.isEmpty()) {
+        LastFailureWasAccess = true;
+        return Damaged;
+    }
+    const QString folder = common + DatabaseFolder;
+    if (!QFileInfo(folder).isDir() && !FileSecurity::MakeFolders(folder, FileSecurity::GroupFolderMode)) {
+        LastFailureWasAccess = true;
+        return Damaged;
+    }
+    const QString file = folder + DatabaseFileName;
+    const bool existed = QFileInfo::exists(file);
+    try {
+        Database.Open(QFile::encodeName(file).constData());
+        // Another program's database is left as it is.
+        if (CountOf(Database, OurTableCount) == 0 && CountOf(Database, AnyTableCount) > 0) {
+            Database.Close();
+            return Failed;
+        }
+        Database.Execute(CreateTableSql.constData());
+    } catch (const CppSQLite3Exception& e) {
+        LastFailureWasAccess = IsAccessFailure(e.ErrorCode());
+        try { Database.Close(); } catch (const CppSQLite3Exception&) {}
+        return Failed;
+    }
+    // Every member of the group writes the record.
+    if (!existed) FileSecurity::SetMode(file, FileSecurity::GroupFileMode);
+    DatabaseOpen = true;
+    return Ok;
+}
+
+int32_t tvNotesFolderOptions::ReadDatabase()
+{
+    if (!DatabaseOpen) return NotOpen;
+    LastFailureWasAccess = false;
+    try {
+        CppSQLite3Query query = Database.Query(SelectStatement);
+        if (query.Eof()) return NothingRecorded;
+        const char* text = query.FieldValue(0);
+        if (!text) return Failed;
+        CppSQLite3Binary binary;
+        binary.SetEncoded(text);
+        const uint8_t* bytes = binary.GetBinary();
+        const int length = binary.GetBinaryLength();
+        tvExtInfo blob;
+        if (blob.SetSize(length) != 0) return Failed;
+        if (length > 0) std::memcpy(blob.ByteAt(0), bytes, size_t(length));
+        if (DecodeRecord(blob) != Ok) return Damaged;
+        return Ok;
+    } catch (const CppSQLite3Exception& e) {
+        LastFailureWasAccess = IsAccessFailure(e.ErrorCode());
+        return Failed;
+    }
+}
+
+int32_t tvNotesFolderOptions::WriteDatabase()
+{
+    if (!DatabaseOpen) return NotOpen;
+    LastFailureWasAccess = false;
+    tvExtInfo blob;
+    if (EncodeRecord(blob) != Ok) return EncodeFailed;
+    try {
+        CppSQLite3Binary binary;
+        binary.SetBinary(blob.ByteAt(0), blob.Size);
+        CppSQLite3Buffer statement;
+        Database.Execute(statement.Format(WriteStatement, binary.GetEncoded()));
+        return Ok;
+    } catch (const CppSQLite3Exception& e) {
+        LastFailureWasAccess = IsAccessFailure(e.ErrorCode());
+        return Failed;
+    }
+}
+
+int32_t tvNotesFolderOptions::CloseDatabase()
+{
+    if (!DatabaseOpen) return NotOpen;
+    try {
+        Database.Close();
+    } catch (const CppSQLite3Exception&) {
+        return Failed;
+    }
+    DatabaseOpen = false;
+    return Ok;
+}
+
+int32_t tvNotesFolderOptions::EncodeRecord(tvExtInfo& blob) const
+{
+    QByteArray record;
+    int32_t size = 0;
+    if (tvStructs::NewWideStringRecord(Path, record, size) != 0) return EncodeFailed;
+    if (blob.SetSize(size + FlagSize) != 0) return EncodeFailed;
+    *blob.ByteAt(0) = IsCommon ? 1 : 0;
+    std::memcpy(blob.ByteAt(FlagSize), record.constData(), size_t(size));
+    return Ok;
+}
+
+int32_t tvNotesFolderOptions::DecodeRecord(const tvExtInfo& blob)
+{
+    if (blob.Size < FlagSize || !blob.Data) return Failed;
+    QString path;
+    if (tvStructs::ReadWideStringRecord(blob.ByteAt(FlagSize), blob.Size - FlagSize, path) < 0) return Failed;
+    Path = path;
+    IsCommon = *blob.ByteAt(0) != 0;
+    return Ok;
+}
+
+int32_t tvNotesFolderOptions::EncodeRegistryValue(tvExtInfo& blob) const
+{
+    QByteArray record;
+    int32_t size = 0;
+    if (tvStructs::NewWideStringRecord(Path, record, size) != 0) return EncodeFailed;
+    if (blob.SetSize(size) != 0) return EncodeFailed;
+    std::memcpy(blob.ByteAt(0), record.constData(), size_t(size));
+    return Ok;
+}
+
+int32_t tvNotesFolderOptions::DecodeRegistryValue(const tvExtInfo& blob)
+{
+    if (!blob.Data) return Failed;
+    QString path;
+    if (tvStructs::ReadWideStringRecord(blob.ByteAt(0), blob.Size, path) < 0) return Failed;
+    Path = path;
+    return Ok;
+}
+
+int32_t tvNotesFolderOptions::MigrateOldFile()
+{
+    const QString old = OldFilePath();
+    if (old.isEmpty()) return NothingRecorded;
+    const FileSecurity::FileFacts facts = FileSecurity::Inspect(old);
+    if (!facts.Exists) return NothingRecorded;
+    const QString renamed = old + OldFileSuffix;
+    if (!QFile::rename(old, renamed)) {
+        // Nothing readable came of it either way; the start goes on without it.
+        QFile::remove(old);
+        return NothingRecorded;
+    }
+    QFile file(renamed);
+    if (!file.open(QIODevice::ReadOnly)) return Failed;
+    TDeviceStream stream(&file);
+    tvExtInfo content;
+    return content.ReadFromStream(stream) == 0 ? Ok : Failed;
+}
+
+int32_t tvNotesFolderOptions::WriteRegistry()
+{
+    if (!Registry) return Failed;
+    if (Registry->OpenKey(UserRoot, RegistryKeyPath, true) != tvTVRegistry::Ok) return Failed;
+    tvExtInfo blob;
+    if (EncodeRegistryValue(blob) != Ok) {
+        Registry->CloseKey();
+        return EncodeFailed;
+    }
+    // The wrapper swaps all chunks in one step, so a failed write keeps the old value readable.
+    const int32_t written = Registry->WriteBlob(ValueName, blob);
+    Registry->CloseKey();
+    return written == tvTVRegistry::Ok ? Ok : Failed;
+}
+
+int32_t tvNotesFolderOptions::ReadRegistry()
+{
+    if (!Registry) return RegistryUnreadable;
+    if (Registry->OpenKey(UserRoot, RegistryKeyPath, true) != tvTVRegistry::Ok) return RegistryUnreadable;
+    tvExtInfo blob;
+    const int32_t read = Registry->ReadBlob(ValueName, blob);
+    Registry->CloseKey();
+    if (read == tvTVRegistry::CallFailed) return NothingRecorded;
+    if (read != tvTVRegistry::Ok) return RegistryUnreadable;
+    return DecodeRegistryValue(blob) == Ok ? Ok : Failed;
+}
