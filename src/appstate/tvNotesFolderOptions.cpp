@@ -323,7 +323,7 @@ int32_t tvNotesFolderOptions::MigrateOldFile()
     if (!file.open(QIODevice::ReadOnly)) return Failed;
     TDeviceStream stream(&file);
     tvExtInfo content;
-    return content.ReadFromStream(stream) == 0 ? Ok : Failed;
+    return content.ReadFromStream(stream) >= 0 ? Ok : Failed;
 }
 
 int32_t tvNotesFolderOptions::WriteRegistry()
