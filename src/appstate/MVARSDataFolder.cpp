@@ -71,7 +71,7 @@ int32_t MVARS::InitDataFolder()
 
     int32_t r = FolderOptions->Load();
     if (r == tvNotesFolderOptions::Ok && FolderOptions->IsCommon) {
-        const QString problem = FolderOptions->SharedFolderProblem();
+        const QString problem = FolderOptions->SharedFolderProblem(FolderOptions->Path);
         if (!problem.isEmpty()) {
             warn(SharedRefusedText(FolderOptions->Path, problem), tvTVMessageDlg::SetOk);
             r = FolderOptions->FallBackToOwnPath();

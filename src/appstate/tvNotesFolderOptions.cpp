@@ -94,7 +94,7 @@ bool tvNotesFolderOptions::CommonGroup(uint32_t& group) const
     return true;
 }
 
-QString tvNotesFolderOptions::SharedFolderProblem() const
+QString tvNotesFolderOptions::SharedFolderProblem(const QString& folder) const
 {
     uint32_t group = 0;
     if (!CommonGroup(group)) return QStringLiteral("the program's shared folder is missing");
@@ -103,7 +103,7 @@ QString tvNotesFolderOptions::SharedFolderProblem() const
     QString problem = FileSecurity::SharedFolderProblem(common, group);
     if (problem.isEmpty()) problem = FileSecurity::SharedFolderProblem(common + DatabaseFolder, group);
     if (!problem.isEmpty()) return QStringLiteral("the program's shared folder is not protected: ") + problem;
-    return FileSecurity::SharedFolderProblem(Path, group);
+    return FileSecurity::SharedFolderProblem(folder, group);
 }
 
 int32_t tvNotesFolderOptions::FallBackToOwnPath()

@@ -54,7 +54,7 @@ public:
     // Why the recorded shared folder cannot be trusted, or empty when it can: the
     // machine-wide folder, the folder of "settings.db" and the shared data folder must be
     // real folders that only root or members of the machine-wide folder's group can change.
-    QString SharedFolderProblem() const;
+    QString SharedFolderProblem(const QString& folder) const;
     // Per user from now on, with this user's own recorded path; the shared row stays as it
     // is. 0, -4 nothing recorded for this user, or -3.
     int32_t FallBackToOwnPath();
