@@ -45,6 +45,25 @@ int64_t CountOf(CppSQLite3DB& db, const char* sql)
     return value ? QByteArray(value).toLongLong() : 0;
 }
 
+// The wide-string record of the path behind `lead` bytes of the blob.
+int32_t EncodePath(const QString& path, int32_t lead, tvExtInfo& blob)
+{
+    QByteArray record;
+    int32_t size = 0;
+    if (tvStructs::NewWideStringRecord(path, record, size) != 0) return tvNotesFolderOptions::EncodeFailed;
+    if (blob.SetSize(lead + size) != 0) return tvNotesFolderOptions::EncodeFailed;
+    std::memcpy(blob.ByteAt(lead), record.constData(), size_t(size));
+    return tvNotesFolderOptions::Ok;
+}
+
+int32_t DecodePath(const tvExtInfo& blob, int32_t lead, QString& path)
+{
+    if (!blob.Data || blob.Size < lead) return tvNotesFolderOptions::Failed;
+    return tvStructs::ReadWideStringRecord(blob.ByteAt(lead), blob.Size - lead, path) < 0
+        ? tvNotesFolderOptions::Failed
+        : tvNotesFolderOptions::Ok;
+}
+
 } // namespace
 
 tvNotesFolderOptions::tvNotesFolderOptions(tvTVRegistry* registry, void* structsHelper, tvTVMisc* misc,
@@ -269,40 +288,26 @@ int32_t tvNotesFolderOptions::CloseDatabase()
 
 int32_t tvNotesFolderOptions::EncodeRecord(tvExtInfo& blob) const
 {
-    QByteArray record;
-    int32_t size = 0;
-    if (tvStructs::NewWideStringRecord(Path, record, size) != 0) return EncodeFailed;
-    if (blob.SetSize(size + FlagSize) != 0) return EncodeFailed;
+    if (EncodePath(Path, FlagSize, blob) != Ok) return EncodeFailed;
     *blob.ByteAt(0) = IsCommon ? 1 : 0;
-    std::memcpy(blob.ByteAt(FlagSize), record.constData(), size_t(size));
     return Ok;
 }
 
 int32_t tvNotesFolderOptions::DecodeRecord(const tvExtInfo& blob)
 {
-    if (blob.Size < FlagSize || !blob.Data) return Failed;
     QString path;
-    if (tvStructs::ReadWideStringRecord(blob.ByteAt(FlagSize), blob.Size - FlagSize, path) < 0) return Failed;
+    if (blob.Size < FlagSize || DecodePath(blob, FlagSize, path) != Ok) return Failed;
     Path = path;
     IsCommon = *blob.ByteAt(0) != 0;
     return Ok;
 }
 
-int32_t tvNotesFolderOptions::EncodeRegistryValue(tvExtInfo& blob) const
-{
-    QByteArray record;
-    int32_t size = 0;
-    if (tvStructs::NewWideStringRecord(Path, record, size) != 0) return EncodeFailed;
-    if (blob.SetSize(size) != 0) return EncodeFailed;
-    std::memcpy(blob.ByteAt(0), record.constData(), size_t(size));
-    return Ok;
-}
+int32_t tvNotesFolderOptions::EncodeRegistryValue(tvExtInfo& blob) const { return EncodePath(Path, 0, blob); }
 
 int32_t tvNotesFolderOptions::DecodeRegistryValue(const tvExtInfo& blob)
 {
-    if (!blob.Data) return Failed;
     QString path;
-    if (tvStructs::ReadWideStringRecord(blob.ByteAt(0), blob.Size, path) < 0) return Failed;
+    if (DecodePath(blob, 0, path) != Ok) return Failed;
     Path = path;
     return Ok;
 }

@@ -443,7 +443,6 @@ bool TFolderSelectF::SharedFolderAccepted(const QString& folder)
 
 void TFolderSelectF::ChangeModeOnly(int32_t questionItem, bool common)
 {
-    tvNotesFolderOptions* record = Vars->FolderOptions.get();
     QString question;
     if (common) {
         question = Caption(ciMakeCommon1) + u'\n' + u'"' + NewFolder + u'"' + u' ' + Caption(ciMakeCommon2) + u'\n' +
@@ -455,9 +454,20 @@ void TFolderSelectF::ChangeModeOnly(int32_t questionItem, bool common)
     if (Message(QMessageBox::Question, question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) !=
         QMessageBox::Yes)
         return;
+    SaveAndClose(Vars->FolderOptions->Path, common);
+}
+
+void TFolderSelectF::SaveAndClose(const QString& path, bool common)
+{
+    tvNotesFolderOptions* record = Vars->FolderOptions.get();
+    const QString oldPath = record->Path;
+    const bool oldCommon = record->IsCommon;
+    record->Path = path;
     record->IsCommon = common;
     if (Vars->SaveFolderOptions() != 0) {
-        record->IsCommon = !common;
+        // The record keeps pointing where the data is for the exit save.
+        record->Path = oldPath;
+        record->IsCommon = oldCommon;
         ShowError(ciSaveFailed);
         return;
     }
@@ -605,23 +615,7 @@ int32_t TFolderSelectF::ValidateStep3()
 
 void TFolderSelectF::FinishWizard()
 {
-    if (!Vars || !Vars->FolderOptions) return;
-    tvNotesFolderOptions* record = Vars->FolderOptions.get();
-    const QString oldPath = record->Path;
-    const bool oldCommon = record->IsCommon;
-    record->IsCommon = AccessMode != 0;
-    record->Path = NewFolder;
-    if (Vars->SaveFolderOptions() != 0) {
-        // The record keeps pointing where the data still is for the program's own exit save.
-        record->Path = oldPath;
-        record->IsCommon = oldCommon;
-        ShowError(ciSaveFailed);
-        return;
-    }
-    Message(QMessageBox::Information, Caption(ciSaved) + u'\n' + Caption(ciRestart), QMessageBox::Ok);
-    Journal.clear();
-    accept();
-    if (Form1) Form1->Close();
+    if (Vars && Vars->FolderOptions) SaveAndClose(NewFolder, AccessMode != 0);
 }
 
 void TFolderSelectF::reject()

@@ -163,6 +163,8 @@ private:
     void ShowCodedError(int32_t code);
     // Only the mode changes: ask, save, and close the program.
     void ChangeModeOnly(int32_t questionItem, bool common);
+    // Records the folder and mode and ends the wizard; a failed save puts both back.
+    void SaveAndClose(const QString& path, bool common);
     // The folder of a shared data folder must be one only the program's group can change.
     bool SharedFolderAccepted(const QString& folder);
     // Puts back, newest first, what this run moved or renamed since `mark`.
