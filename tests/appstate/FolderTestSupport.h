@@ -1,6 +1,7 @@
 #pragma once
-// A machine of its own in a temporary folder: every system folder redirected below it and a
-// registry store file there, so that no test reaches the real home or shared folders.
+// A machine of its own in a temporary folder: every system folder redirected below it, and
+// the program's registry store file there, so that no test reaches the real home or shared
+// folders.
 #include "RegistryStore.h"
 #include "SystemFolders.h"
 #include "tvTVMisc.h"
@@ -10,6 +11,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 // Delegates to a real store and fails every write while FailWrites is set.
 class FailingRegistryStore : public RegistryStore {
@@ -39,7 +43,7 @@ private:
 
 struct FolderTestMachine {
     FolderTestMachine()
-        : Folders(Dir.path()), Scope(&Folders), Store(Dir.path() + "/registry.db"), Failing(&Store),
+        : Folders(Dir.path()), Scope(&Folders), Store(SqliteRegistryStore::DefaultFilePath()), Failing(&Store),
           Registry(false, &Failing), Misc(&Registry)
     {
         QDir().mkpath(Folders.CommonDataFolder());
