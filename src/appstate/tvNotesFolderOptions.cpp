@@ -142,18 +142,17 @@ int32_t tvNotesFolderOptions::Load()
     if (m != Ok && m != NothingRecorded) return m;
 
     int32_t r = OpenDatabase();
+    bool oldFileRecorded = false;
     if (r == Ok) {
         r = ReadDatabase();
         const bool readFailedOnAccess = r == Failed && LastFailureWasAccess;
-        if (m == Ok && r == NothingRecorded) {
-            // The older file only counts while no row stands: a shared row is never replaced.
-            if (WriteDatabase() != Ok) {
-                QFile::rename(OldFilePath() + OldFileSuffix, OldFilePath());
-            }
-        }
+        // The older file only counts while no row stands: a shared row is never replaced.
+        if (m == Ok) oldFileRecorded = r == Ok || (r == NothingRecorded && WriteDatabase() == Ok);
         CloseDatabase();
         LastFailureWasAccess = readFailedOnAccess;
     }
+    // Not taken over after all: the older file gets its name back for the next start.
+    if (m == Ok && !oldFileRecorded) QFile::rename(OldFilePath() + OldFileSuffix, OldFilePath());
     if (r == Failed && LastFailureWasAccess) {
         // An unreachable "settings.db" records nothing; the shared row stays as it is.
         KeepSharedRow = true;
