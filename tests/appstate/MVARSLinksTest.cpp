@@ -1,6 +1,8 @@
 #include "MVARS.h"
 
+#include "../notes/FakeLauncher.h"
 #include "LittleEndian.h"
+#include "SystemFolders.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -44,6 +46,9 @@ protected:
         return path;
     }
     QTemporaryDir Dir;
+    // The state object reads the program's folders when it is made.
+    RedirectedSystemFolders Folders{Dir.path()};
+    ScopedSystemFolders Scope{&Folders};
 };
 
 } // namespace

@@ -1,8 +1,11 @@
 #include "MVARS.h"
 
 #include "Note_List.h"
+#include "SystemFolders.h"
+#include "tvMainPanel.h"
 
 #include <QRect>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
