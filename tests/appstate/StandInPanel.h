@@ -1,18 +1,28 @@
 #pragma once
-// A main panel without windows: it owns a plain widget as the owner of message boxes and
-// counts the calls that close it. Installed as Form1 for its lifetime.
+// A main panel of real widgets with the skin targets the panel owns and nothing else. It is
+// Form1 for its lifetime and counts the calls that close it.
+#include "tvImageControl.h"
 #include "tvMainPanel.h"
+#include "tvPanelSkinParts.h"
 
+#include <QSystemTrayIcon>
 #include <QWidget>
+#include <array>
 
 class StandInPanel : public tvMainPanel {
 public:
-    StandInPanel() { Form1 = this; }
+    StandInPanel() : Background(&Panel)
+    {
+        Panel.resize(228, 46);
+        Background.setGeometry(0, 0, 228, 46);
+        Background.SetBitmapSize(308, 90);
+        Form1 = this;
+    }
     ~StandInPanel() override { Form1 = nullptr; }
 
-    QWidget* PanelWidget() override { return &Window; }
+    QWidget* PanelWidget() override { return &Panel; }
     void Close() override { ++CloseCalls; }
-    tvNotesMainClasses* MainClasses() override { return nullptr; }
+    tvNotesMainClasses* MainClasses() override { return Core; }
     std::vector<tvNoteWindowView*> NoteWindows() override { return {}; }
     bool LockNoteWindows() override { return true; }
     bool UnlockNoteWindows() override { return true; }
@@ -24,13 +34,23 @@ public:
     void ApplyLanguage() override {}
     void ApplyLanguageToNoteDialogs() override {}
     void ApplyEditorFontToNoteDialogs() override {}
-    tvImageControl* Image1() override { return nullptr; }
-    tvImageList* ImageList1() override { return nullptr; }
-    tvImageList* ImageList2() override { return nullptr; }
-    tvImageList* ImageList4() override { return nullptr; }
-    tvGlyphBitmap* SpeedButtonGlyph(int32_t) override { return nullptr; }
-    QSystemTrayIcon* TrayIcon() override { return nullptr; }
+    tvImageControl* Image1() override { return &Background; }
+    tvImageList* ImageList1() override { return &PanelImages; }
+    tvImageList* ImageList2() override { return &NoteButtons; }
+    tvImageList* ImageList4() override { return &NoteMenu; }
+    tvGlyphBitmap* SpeedButtonGlyph(int32_t number) override
+    {
+        return number >= 1 && number <= SpeedButtonCount ? &Glyphs[size_t(number - 1)] : nullptr;
+    }
+    QSystemTrayIcon* TrayIcon() override { return &Tray; }
 
-    QWidget Window;
+    QWidget Panel;
+    tvImageControl Background;
+    tvImageList PanelImages{16, 16};
+    tvImageList NoteButtons{28, 14};
+    tvImageList NoteMenu{14, 14};
+    std::array<tvGlyphBitmap, SpeedButtonCount> Glyphs{};
+    QSystemTrayIcon Tray;
+    tvNotesMainClasses* Core = nullptr;
     int CloseCalls = 0;
 };
