@@ -270,7 +270,7 @@ void MVARS::SetDefaults()
     NoteMaxTextLen = NoteMaxTextLenDefault;
     ClipNoteEditable = false;
 
-    // web links: LoadLinks fills Links here.
+    LoadLinks();
 
     DefaultNote->BackColor = ColorSchemes[0].Back;
     DefaultNote->HeaderColor = ColorSchemes[0].Header;
