@@ -28,6 +28,10 @@ protected:
         Vars = Core->Vars.get();
         Old = Vars->DataFolder;
         New = M.Root() + "/New/";
+        NewWizard();
+    }
+    void NewWizard()
+    {
         Wizard = std::make_unique<TFolderSelectF>(&Panel.Panel);
         Wizard->Vars = Vars;
         Wizard->Language = Core->Language.get();
@@ -48,6 +52,17 @@ protected:
         ASSERT_EQ(Wizard->CurrentStep(), 1);
     }
     void Next() { QTest::mouseClick(Wizard->Button3, Qt::LeftButton); }
+    // A fresh wizard shown, the new folder entered (made when missing) and Next pressed;
+    // the step it went on to.
+    int32_t ToNewFolder()
+    {
+        NewWizard();
+        Open();
+        ChooseFolder(New);
+        if (!QFileInfo::exists(New)) Wizard->QueueAnswer(QMB::Yes);
+        Next();
+        return Wizard->CurrentStep();
+    }
     void ChooseFolder(const QString& folder)
     {
         Wizard->Edit1->clear();
@@ -87,16 +102,9 @@ TEST_F(FolderWizardTest, MovesCopiesOrDeletesTheOldData)
         SCOPED_TRACE(c.Name);
         QDir(New).removeRecursively();
         for (const char* n : {"notes.db", "notes.pal"}) Put(Old, n);
-        Wizard = std::make_unique<TFolderSelectF>(&Panel.Panel);
-        Wizard->Vars = Vars;
-        Wizard->Language = Core->Language.get();
         Panel.CloseCalls = 0;
         const QString before = Vars->FolderOptions->Path;
-        Open();
-        ChooseFolder(New);
-        Wizard->QueueAnswer(QMB::Yes); // create the folder
-        Next();
-        ASSERT_EQ(Wizard->CurrentStep(), 3);
+        ASSERT_EQ(ToNewFolder(), 3);
         EXPECT_EQ(Wizard->Edit3->text(), Old);
         EXPECT_EQ(Wizard->Edit4->text(), New);
         Wizard->RadioGroup3->ClickItem(c.Choice);
@@ -119,10 +127,7 @@ TEST_F(FolderWizardTest, FilesAlreadyInTheNewFolderAreUsedRenamedOrMovedAside)
     Put(Old, "notes.db", "old");
     Put(New, "notes.db", "new");
     Put(New, "dnote.dat", "new");
-    Open();
-    ChooseFolder(New);
-    Next();
-    ASSERT_EQ(Wizard->CurrentStep(), 2);
+    ASSERT_EQ(ToNewFolder(), 2);
     EXPECT_EQ(Wizard->MoveTarget, New + "_old notes/");
     EXPECT_FALSE(Wizard->Button3->isEnabled());
 
@@ -141,13 +146,7 @@ TEST_F(FolderWizardTest, FilesAlreadyInTheNewFolderAreUsedRenamedOrMovedAside)
     EXPECT_EQ(Saved(), Old);
 
     // Renamed to ".old", then the old data moves in.
-    Wizard = std::make_unique<TFolderSelectF>(&Panel.Panel);
-    Wizard->Vars = Vars;
-    Wizard->Language = Core->Language.get();
-    Open();
-    ChooseFolder(New);
-    Next();
-    ASSERT_EQ(Wizard->CurrentStep(), 2);
+    ASSERT_EQ(ToNewFolder(), 2);
     Wizard->RadioGroup2->ClickItem(2);
     Next();
     ASSERT_EQ(Wizard->CurrentStep(), 3);
@@ -162,10 +161,7 @@ TEST_F(FolderWizardTest, UsingTheFilesThereFinishesAndLeavesBothFolders)
 {
     Put(Old, "notes.db", "old");
     Put(New, "notes.db", "new");
-    Open();
-    ChooseFolder(New);
-    Next();
-    ASSERT_EQ(Wizard->CurrentStep(), 2);
+    ASSERT_EQ(ToNewFolder(), 2);
     Wizard->RadioGroup2->ClickItem(0);
     Next();
     EXPECT_EQ(Wizard->result(), QDialog::Accepted);
@@ -180,10 +176,7 @@ TEST_F(FolderWizardTest, MoveFailingHalfWayPutsBackOnlyWhatItMoved)
     // Already in the new folder: a file of its own and a dangling link that blocks one move.
     Put(New, "syslink.dat", "new");
     ASSERT_TRUE(QFile::link(M.Root() + "/nowhere", New + "notes.lst"));
-    Open();
-    ChooseFolder(New);
-    Next();
-    ASSERT_EQ(Wizard->CurrentStep(), 3);
+    ASSERT_EQ(ToNewFolder(), 3);
     Wizard->RadioGroup3->ClickItem(0);
     Next();
     EXPECT_EQ(Wizard->CurrentStep(), 3);
@@ -199,11 +192,7 @@ TEST_F(FolderWizardTest, FailedSaveKeepsTheOldPathAndMode)
     FailingRegistryStore failing(&M.Store);
     tvTVRegistry registry(false, &failing);
     Vars->FolderOptions->Registry = &registry;
-    Open();
-    ChooseFolder(New);
-    Wizard->QueueAnswer(QMB::Yes);
-    Next();
-    ASSERT_EQ(Wizard->CurrentStep(), 3);
+    ASSERT_EQ(ToNewFolder(), 3);
     Wizard->RadioGroup3->ClickItem(0);
     failing.FailWrites = true;
     Next();
