@@ -1,5 +1,6 @@
 #pragma once
-// A main panel of real widgets with the skin targets the panel owns and nothing else.
+// A main panel of real widgets with the skin targets the panel owns and nothing else; it
+// is not installed as Form1.
 #include "tvImageControl.h"
 #include "tvMainPanel.h"
 #include "tvPanelSkinParts.h"
@@ -8,9 +9,9 @@
 #include <QWidget>
 #include <array>
 
-class StandInPanel : public tvMainPanel {
+class SkinnedStandInPanel : public tvMainPanel {
 public:
-    StandInPanel() : Background(&Panel)
+    SkinnedStandInPanel() : Background(&Panel)
     {
         Panel.resize(228, 46);
         Background.setGeometry(0, 0, 228, 46);
