@@ -124,6 +124,13 @@ public:
     int32_t ApplyColumnAlignment(QWidget* listView);
 
     // ---- data folder ----
+    // Settles the data folder before anything reads data: 0 paths and stores made (also
+    // when QuitRequested was raised on the way), -1 no record or stopped before the paths.
+    int32_t InitDataFolder();
+    // The data-folder record's Save, or -1 without a record.
+    int32_t SaveFolderOptions();
+    // "TV Tolvane Notes" in the Documents folder, or in the home folder without one.
+    QString StandardDataFolder() const;
 
     // ---- locale ----
     void DetectLocale();

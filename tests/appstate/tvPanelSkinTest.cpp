@@ -1,7 +1,7 @@
 #include "tvPanelSkin.h"
 
 #include "FileReplacer.h"
-#include "SkinnedStandInPanel.h"
+#include "StandInPanel.h"
 #include "TStream.h"
 #include "tvPanelSkinParts.h"
 
@@ -286,7 +286,7 @@ TEST_F(PanelSkinTest, ApplyCutsTheAtlasOntoThePanel)
 {
     QDir().mkpath(Folder);
     AddSkinFile("coords.tvs", *CoordinateSkin());
-    SkinnedStandInPanel panel;
+    StandInPanel panel;
     tvPanelSkinParts parts(&panel);
     auto skins = Catalogue();
     int32_t mean = -1;
@@ -329,7 +329,7 @@ TEST_F(PanelSkinTest, ApplyCutsTheAtlasOntoThePanel)
 
 TEST_F(PanelSkinTest, MeanColourOfTheBackgroundTruncatesEachChannel)
 {
-    SkinnedStandInPanel panel;
+    StandInPanel panel;
     tvPanelSkinParts parts(&panel);
     auto skins = Catalogue();
     struct Case { const char* Name; int32_t Left, Right, Mean; };

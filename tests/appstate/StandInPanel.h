@@ -1,6 +1,6 @@
 #pragma once
-// A main panel of real widgets with the skin targets the panel owns and nothing else; it
-// is not installed as Form1.
+// A main panel of real widgets with the skin targets the panel owns and nothing else. It is
+// Form1 for its lifetime and counts the calls that close it.
 #include "tvImageControl.h"
 #include "tvMainPanel.h"
 #include "tvPanelSkinParts.h"
@@ -9,17 +9,19 @@
 #include <QWidget>
 #include <array>
 
-class SkinnedStandInPanel : public tvMainPanel {
+class StandInPanel : public tvMainPanel {
 public:
-    SkinnedStandInPanel() : Background(&Panel)
+    StandInPanel() : Background(&Panel)
     {
         Panel.resize(228, 46);
         Background.setGeometry(0, 0, 228, 46);
         Background.SetBitmapSize(308, 90);
+        Form1 = this;
     }
+    ~StandInPanel() override { Form1 = nullptr; }
 
     QWidget* PanelWidget() override { return &Panel; }
-    void Close() override {}
+    void Close() override { ++CloseCalls; }
     tvNotesMainClasses* MainClasses() override { return Core; }
     std::vector<tvNoteWindowView*> NoteWindows() override { return {}; }
     bool LockNoteWindows() override { return true; }
@@ -50,4 +52,5 @@ public:
     std::array<tvGlyphBitmap, SpeedButtonCount> Glyphs{};
     QSystemTrayIcon Tray;
     tvNotesMainClasses* Core = nullptr;
+    int CloseCalls = 0;
 };
