@@ -1,6 +1,7 @@
 #include "MVARS.h"
 
 #include "Note_List.h"
+#include "StandInPanel.h"
 #include "SystemFolders.h"
 #include "tvMainPanel.h"
 
@@ -180,7 +181,7 @@ TEST_F(NotePlacementVars, RandomPositionRange)
     EXPECT_TRUE(asked.empty());
 }
 
-TEST_F(NotePlacementVars, FreePlaceWithoutAPanelIsTheWorkAreasCorner)
+TEST_F(NotePlacementVars, FreePlaceWithoutNotesIsTheWorkAreasCorner)
 {
     FakeScreenList screens;
     screens.AddMonitor(QRect(0, 0, 1920, 1080), QRect(0, 32, 1920, 1048), true);
@@ -188,6 +189,12 @@ TEST_F(NotePlacementVars, FreePlaceWithoutAPanelIsTheWorkAreasCorner)
     ASSERT_EQ(Form1, nullptr);
     MVARS vars;
     int32_t top = 0, left = 0;
+    vars.FindFreeNotePlace(top, left, 384, 216);
+    EXPECT_EQ(std::tie(left, top), std::make_tuple(5, 37));
+
+    // A panel that has not made its core yet has no notes either.
+    StandInPanel panel;
+    top = left = 0;
     vars.FindFreeNotePlace(top, left, 384, 216);
     EXPECT_EQ(std::tie(left, top), std::make_tuple(5, 37));
 }
