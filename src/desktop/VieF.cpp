@@ -388,7 +388,6 @@ int32_t NoteWindow::ClampedPoints(int32_t points) const
 
 void NoteWindow::MeasureLines()
 {
-    DateLineHeight = QFontMetrics(tvQFontFromFontData(Note.TextFont.Font)).height();
     QFont text = tvQFontFromFontData(Note.TextFont.Font);
     text.setPointSize(ClampedPoints(Note.TextFont.GetSize()));
     DateLineHeight = QFontMetrics(text).height();
