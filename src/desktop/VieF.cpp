@@ -1,5 +1,6 @@
 #include "VieF.h"
 
+#include "CMSDNHelp.h"
 #include "Clock.h"
 #include "Launcher.h"
 #include "MLanguage.h"
@@ -11,6 +12,7 @@
 #include "tvSystemMessage.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QDateTime>
 #include <QFontMetrics>
 #include <QLocale>
@@ -198,6 +200,15 @@ void tvNoteFrame::closeEvent(QCloseEvent* e)
     // The window manager's close is the close command; the window itself stays.
     e->ignore();
     Owner->OnClose();
+}
+
+void tvNoteFrame::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F1) {
+        Owner->OnHelp();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void TMyPanel::paintEvent(QPaintEvent*)
@@ -753,6 +764,11 @@ void NoteWindow::OnDisplayChange()
     // with the note commands.
 }
 
+void NoteWindow::OnHelp()
+{
+    if (Vars && Vars->Help) Vars->Help->ShowHelpContext(HelpContext, Vars->HelpFile);
+}
+
 void NoteWindow::ControlMouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, const QPoint& global)
 {
     if (Guarded() || !Frame || !Vars) return;
@@ -923,4 +939,17 @@ void NoteWindow::PrepareSlideBack()
     Hided->SavedTop = Note.Top;
     Hided->SavedWidth = Note.Width;
     Hided->SavedHeight = Note.Height;
+}
+
+std::unique_ptr<NoteWindow> tvMakeNoteWindow(MVARS* vars, MLanguage* language, TNote* notes, tvNoteWindowHost* host,
+                                             tvImageList* glyphs, tvImageList* tiles)
+{
+    auto window = std::make_unique<NoteWindow>();
+    window->Vars = vars;
+    window->Language = language;
+    window->Notes = notes;
+    window->Host = host;
+    window->Glyphs = glyphs;
+    window->Tiles = tiles;
+    return window;
 }

@@ -46,6 +46,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     NoteWindow* Owner;
@@ -133,6 +134,7 @@ public:
     void OnExitSizeMove();
     void OnClose();
     void OnDisplayChange();
+    void OnHelp();
 
     // Mouse on the panel, the background and the labels.
     void ControlMouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, const QPoint& global);
@@ -211,6 +213,11 @@ private:
     bool MoveActive = false;
     QPoint MoveOffset;
 };
+
+// A note window as the main panel's factory hands it out: pointers set, not opened. The
+// host, the lists and the pointed-to objects must outlive the window.
+std::unique_ptr<NoteWindow> tvMakeNoteWindow(MVARS* vars, MLanguage* language, TNote* notes, tvNoteWindowHost* host,
+                                             tvImageList* glyphs, tvImageList* tiles);
 
 // The built-in note skins' four tiles, drawn from simple shapes.
 void tvAddBuiltInNoteTiles(tvImageList& tiles);

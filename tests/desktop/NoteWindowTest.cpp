@@ -79,12 +79,7 @@ protected:
     // A window on the note as the panel opens it, with whatever `change` did to the record.
     std::unique_ptr<NoteWindow> OpenWindow()
     {
-        auto w = std::make_unique<NoteWindow>();
-        w->Vars = &Ctx.Settings;
-        w->Language = &Language;
-        w->Notes = &Ctx.Collection;
-        w->Host = &Host;
-        w->Tiles = &Tiles;
+        auto w = tvMakeNoteWindow(&Ctx.Settings, &Language, &Ctx.Collection, &Host, &Glyphs, &Tiles);
         w->SetNote(Record().Note);
         w->Open();
         return w;
@@ -95,6 +90,7 @@ protected:
     FakeContext Ctx{At(2027, 2, 27, 12)};
     MLanguage Language;
     FakeHost Host{Ctx};
+    tvImageList Glyphs{28, 14};
     tvImageList Tiles{20, 20};
 };
 
@@ -214,6 +210,27 @@ TEST_F(NoteWindowTest, PaintsBodyBorderAndSkinTiles)
         EXPECT_EQ(shot.pixelColor(QPoint(8, 8) + p), tile.pixelColor(p));
         EXPECT_EQ(shot.pixelColor(QPoint(28, 48) + p), tile.pixelColor(p));
     }
+}
+
+TEST_F(NoteWindowTest, HeaderButtonsShowTheLeftHalfOfTheirGlyph)
+{
+    for (int i = 0; i < 8; ++i) {
+        QImage glyph(28, 14, QImage::Format_ARGB32);
+        glyph.fill(Qt::blue);
+        for (int y = 0; y < 14; ++y)
+            for (int x = 0; x < 14; ++x) glyph.setPixelColor(x, y, QColor(10 * i, 200, 0));
+        Glyphs.Images.push_back(glyph);
+    }
+    auto w = OpenWindow();
+    const std::pair<QToolButton*, int> buttons[] = {{w->CloseButton, NoteWindow::GlyphClose},
+                                                    {w->DeleteButton, NoteWindow::GlyphDelete},
+                                                    {w->OnTopOffButton, NoteWindow::GlyphOnTopOff}};
+    for (const auto& [button, glyph] : buttons) {
+        const QImage shown = button->icon().pixmap(14, 14).toImage();
+        EXPECT_EQ(shown.pixelColor(13, 7), QColor(10 * glyph, 200, 0));
+    }
+    EXPECT_EQ(w->CloseButton->geometry(), QRect(200 - 8 - 18 - 2, 4, 18, 18));
+    EXPECT_EQ(w->DeleteButton->x(), 200 - 8 - 4 * 20);
 }
 
 TEST_F(NoteWindowTest, AnniversaryLine)
