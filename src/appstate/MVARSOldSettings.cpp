@@ -150,10 +150,14 @@ int32_t MVARS::MigrateProgramFolderData()
 int32_t MVARS::ImportOldOptionsFile()
 {
     if (SettingsCfgPath.isEmpty() || !QFileInfo(SettingsCfgPath).isFile() || !UiStateStream) return 0;
-    // The file is read under its own name and retired only once its content is taken, so a
-    // file that cannot be read stays for a later version to read.
-    auto old = std::make_unique<tvProgramOptions>(Misc.get(), SettingsCfgPath);
-    if (!old->IsLoaded()) return 0;
+    // The file is read from a copy, so that nothing is ever written to it, and retired only
+    // once its content is taken: a file that cannot be read stays for a later version.
+    QFile file(SettingsCfgPath);
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    TMemoryStream copy(file.readAll());
+    file.close();
+    auto old = std::make_unique<tvProgramOptions>(Misc.get(), &copy);
+    if (old->LoadFromStream() != 0) return 0;
     if (!Retire(SettingsCfgPath)) return 0;
     if (old->AttachStream(UiStateStream.get()) == 0) old->Save();
     old->Close();
