@@ -277,7 +277,7 @@ TEST_F(NoteListImportTest, DamagedActionsFileCostsTheNotesTheirActionsOnly)
         PalHeader(2, 1).left(15),     // count cut
         cutList,
         negativeActions,
-        PalHeader(2, 0x7FFFFFFF) ,    // a count that the file does not hold
+        PalHeader(2, 0x7FFFFFFF),     // a count that the file does not hold
     };
     for (const QByteArray& pal : cases) {
         SCOPED_TRACE(pal.toHex().left(60).toStdString());
@@ -292,39 +292,35 @@ TEST_F(NoteListImportTest, DamagedActionsFileCostsTheNotesTheirActionsOnly)
     }
 }
 
-// The old file is retired only once its notes are stored.
-TEST_F(NoteListImportTest, FailedSaveKeepsTheOldFilesAndTheNextStartImportsAgain)
+// The old file is retired only once its notes are stored: by a later save of the same
+// session, or by the next start, which finds no stored note and imports it again.
+TEST_F(NoteListImportTest, FailedSaveKeepsTheOldFilesUntilASaveWorks)
 {
     ASSERT_TRUE(WriteFile(Lst, NnHeader() + NnRecord(FullNote())));
     ASSERT_TRUE(WriteFile(Vars.PalPath, PalFile({{7, {{0, {"p.exe|-a"}}}}})));
+    const QStringList kept = {"notes.db", "notes.lst", "notes.pal"};
     RefuseNoteWrites = true;
     {
         auto notes = Load();
         EXPECT_EQ(notes->Count(), 1); // the session goes on with them
-        EXPECT_EQ(Files(), QStringList({"notes.db", "notes.lst", "notes.pal"}));
+        EXPECT_EQ(Files(), kept);
         notes->Close();
     }
     EXPECT_EQ(StoredCount(), 0);
-    RefuseNoteWrites = false;
+    EXPECT_EQ(Files(), kept);
+
     auto next = Load();
     ASSERT_EQ(next->Count(), 1);
     EXPECT_EQ(next->Notes[0]->Note.Actions.Count(), 1);
-    EXPECT_EQ(StoredCount(), 1);
-    EXPECT_EQ(Files(), QStringList({"notes.db", "notes.lst.oldformat", "notes.pal.oldformat"}));
-}
-
-TEST_F(NoteListImportTest, LaterSaveOfTheSameSessionRetiresTheOldFiles)
-{
-    ASSERT_TRUE(WriteFile(Lst, NnHeader() + NnRecord(FullNote())));
-    ASSERT_TRUE(WriteFile(Vars.PalPath, PalFile({})));
-    RefuseNoteWrites = true;
-    auto notes = Load();
-    EXPECT_EQ(notes->Flush(), TNote::ErrFlushFailed);
-    EXPECT_EQ(Files(), QStringList({"notes.db", "notes.lst", "notes.pal"}));
+    EXPECT_EQ(next->Flush(), TNote::ErrFlushFailed);
+    EXPECT_EQ(Files(), kept);
     RefuseNoteWrites = false;
-    EXPECT_EQ(notes->Flush(), 0);
+    EXPECT_EQ(next->Flush(), 0);
     EXPECT_EQ(StoredCount(), 1);
     EXPECT_EQ(Files(), QStringList({"notes.db", "notes.lst.oldformat", "notes.pal.oldformat"}));
+    next->Close();
+    auto last = Load();
+    EXPECT_EQ(last->Count(), 1);
 }
 
 TEST_F(NoteListImportTest, StoredNotesKeepAnOldFileFromBeingImported)
