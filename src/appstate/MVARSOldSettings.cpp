@@ -24,8 +24,8 @@
 namespace {
 constexpr const char* RetiredSuffix = ".oldformat";
 constexpr const char* BackupSuffix = ".bak";
-constexpr const char* OldSkinsFolder = "Skins/Main/";
-constexpr const char* OldSkinsParent = "Skins/";
+constexpr const char* OldSkinsFolder = "Skins/Main";
+constexpr const char* OldSkinsParent = "Skins";
 constexpr int32_t PanelEdgeGap = 4;
 constexpr int32_t ProgramTitleCaption = 0;
 
@@ -105,7 +105,8 @@ int32_t MVARS::MigrateProgramFolderData()
     if (ProgramFolder.isEmpty() || !QFileInfo(ProgramFolder).isWritable()) return 0;
     int32_t result = 0;
     const QString oldSkins = ProgramFolder + OldSkinsFolder;
-    if (QFileInfo(oldSkins).isDir()) {
+    // A linked skins folder is someone else's folder: nothing is taken out of it.
+    if (QFileInfo(oldSkins).isDir() && !QFileInfo(oldSkins).isSymLink()) {
         QDir().mkpath(SkinsFolder);
         // Regular files only: a link or a folder found there is left alone.
         const QFileInfoList entries =
