@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -29,6 +31,12 @@ QString Fold(const QString& name) { return name.toCaseFolded(); }
 
 tvIniFile::tvIniFile(const QString& filePath)
 {
+    // Only a regular file or a compiled-in resource: a pipe or a device would block or never
+    // end.
+    std::error_code error;
+    const bool resource = filePath.startsWith(u':');
+    if (!resource && !std::filesystem::is_regular_file(std::filesystem::path(filePath.toStdU16String()), error))
+        return;
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly)) return;
     if (file.size() > MaxFileBytes) return;
