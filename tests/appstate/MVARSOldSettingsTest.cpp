@@ -1,7 +1,9 @@
 #include "MVARS.h"
 
 #include "MLanguage.h"
+#include "MvarsTestSupport.h"
 #include "Note_List.h"
+#include "StandInPanel.h"
 #include "../notes/OldNotesFiles.h"
 #include "ScreenList.h"
 #include "TStream.h"
@@ -14,6 +16,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,29 +54,22 @@ class MVARSOldSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Root.isValid());
-        Program = Root.filePath("program") + "/";
-        Data = Root.filePath("data") + "/";
+        MakeVars();
+        Program = Vars->ProgramFolder;
+        Data = Vars->DataFolder;
         QDir().mkpath(Program);
         QDir().mkpath(Data);
-        MakeVars();
     }
 
     // A state object as the start-up has it when the old files are imported.
-    void MakeVars(bool openStores = true)
+    void MakeVars()
     {
-        Vars = std::make_unique<MVARS>();
-        Vars->ProgramFolder = Program;
-        Vars->DataFolder = Data;
-        Vars->SkinsFolder = Data + "Skins/Main/";
-        Vars->NotesLstPath = Data + "notes.lst";
-        Vars->NotesPalPath = Data + "notes.pal";
-        Vars->NotesCfgPath = Data + "notes.cfg";
-        Vars->DNoteDatPath = Data + "dnote.dat";
-        Vars->SettingsCfgPath = Data + "settings.cfg";
-        Vars->PanelWidth = 228;
-        Vars->PanelHeight = 46;
-        if (!openStores) return;
+        Vars = Env.MakeVars();
+        Vars->NotesLstPath = Vars->DataFolder + "notes.lst";
+        Vars->NotesPalPath = Vars->DataFolder + "notes.pal";
+        Vars->NotesCfgPath = Vars->DataFolder + "notes.cfg";
+        Vars->DNoteDatPath = Vars->DataFolder + "dnote.dat";
+        Vars->SettingsCfgPath = Vars->DataFolder + "settings.cfg";
         ASSERT_EQ(Vars->OpenUiState(), 0);
         ASSERT_EQ(Vars->OpenSettings(), 0);
     }
@@ -87,10 +83,8 @@ protected:
         return value;
     }
 
-    QTemporaryDir Root;
+    MvarsTest::Environment Env;
     QString Program, Data;
-    FakeScreenList Screens = FakeScreenList::SingleMonitor(1920, 1040);
-    ScopedScreenList UseScreens{&Screens};
     std::unique_ptr<MVARS> Vars;
 };
 
@@ -101,8 +95,8 @@ TEST_F(MVARSOldSettingsTest, MigrationMovesTheUsersFilesAndOnlyRegularSkinFiles)
     ASSERT_TRUE(WriteFile(Program + "Skins/Main/a.tvs", "old a"));
     ASSERT_TRUE(WriteFile(Program + "Skins/Main/b.tvs", "old b"));
     ASSERT_TRUE(WriteFile(Program + "Skins/Main/sub/c.tvs", "in a sub-folder"));
-    ASSERT_TRUE(WriteFile(Root.filePath("outside.txt"), "elsewhere"));
-    ASSERT_TRUE(QFile::link(Root.filePath("outside.txt"), Program + "Skins/Main/link.tvs"));
+    ASSERT_TRUE(WriteFile(Env.Path("outside.txt"), "elsewhere"));
+    ASSERT_TRUE(QFile::link(Env.Path("outside.txt"), Program + "Skins/Main/link.tvs"));
     ASSERT_TRUE(WriteFile(Data + "Skins/Main/b.tvs", "new b"));
     for (const char* name : {"notes.lst", "notes.lst.bak", "notes.pal", "notes.pal.bak", "notes.cfg", "dnote.dat"})
         ASSERT_TRUE(WriteFile(Program + name, QByteArray("program ") + name));
@@ -114,7 +108,7 @@ TEST_F(MVARSOldSettingsTest, MigrationMovesTheUsersFilesAndOnlyRegularSkinFiles)
     EXPECT_EQ(FileBytes(Data + "Skins/Main/a.tvs"), "old a");
     EXPECT_EQ(FileBytes(Data + "Skins/Main/b.tvs"), "new b");
     EXPECT_EQ(Entries(Program + "Skins/Main"), QStringList({"link.tvs", "sub"}));
-    EXPECT_EQ(FileBytes(Root.filePath("outside.txt")), "elsewhere");
+    EXPECT_EQ(FileBytes(Env.Path("outside.txt")), "elsewhere");
     EXPECT_EQ(FileBytes(Program + "Skins/Main/sub/c.tvs"), "in a sub-folder");
     EXPECT_EQ(Entries(Program), QStringList({"Skins"}));
     EXPECT_EQ(FileBytes(Data + "notes.lst"), "data notes.lst");
@@ -127,18 +121,20 @@ TEST_F(MVARSOldSettingsTest, MigrationMovesTheUsersFilesAndOnlyRegularSkinFiles)
 TEST_F(MVARSOldSettingsTest, MigrationOfAnEmptyProgramFolderChangesNothing)
 {
     ASSERT_TRUE(WriteFile(Program + "Skins/Other/x.tvs", "not the old skins folder"));
+    const QStringList data = Entries(Data);
     EXPECT_EQ(Vars->MigrateProgramFolderData(), 0);
-    EXPECT_EQ(Entries(Data), QStringList());
+    EXPECT_EQ(Entries(Data), data);
+    EXPECT_EQ(Entries(Data + "Skins/Main"), QStringList());
     EXPECT_EQ(Entries(Program + "Skins"), QStringList({"Other"}));
     // The old skins folder emptied earlier: the folders go, nothing else happens.
     QDir().mkpath(Program + "Skins/Main");
     EXPECT_EQ(Vars->MigrateProgramFolderData(), 1);
     EXPECT_EQ(Entries(Program + "Skins"), QStringList({"Other"}));
     // A linked skins folder belongs elsewhere.
-    ASSERT_TRUE(WriteFile(Root.filePath("elsewhere/x.tvs"), "theirs"));
-    ASSERT_TRUE(QFile::link(Root.filePath("elsewhere"), Program + "Skins/Main"));
+    ASSERT_TRUE(WriteFile(Env.Path("elsewhere/x.tvs"), "theirs"));
+    ASSERT_TRUE(QFile::link(Env.Path("elsewhere"), Program + "Skins/Main"));
     EXPECT_EQ(Vars->MigrateProgramFolderData(), 0);
-    EXPECT_EQ(Entries(Root.filePath("elsewhere")), QStringList({"x.tvs"}));
+    EXPECT_EQ(Entries(Env.Path("elsewhere")), QStringList({"x.tvs"}));
 }
 
 // ---------------------------------------------------------------- "settings.cfg"
@@ -194,7 +190,7 @@ TEST_F(MVARSOldSettingsTest, NoOldFilesChangeNothingAndSaveNothing)
     EXPECT_EQ(Vars->ImportOldIniSettings(), 0);
     EXPECT_EQ(Vars->SettingsStream->Bytes(), settings);
     EXPECT_FALSE(Vars->Christmas);
-    EXPECT_EQ(Entries(Data), QStringList({"dnote.dat"}));
+    EXPECT_EQ(Entries(Data), QStringList({"Skins", "dnote.dat"}));
 }
 
 TEST_F(MVARSOldSettingsTest, EmptyIniFileGivesEveryDefaultAndIsSaved)
@@ -212,8 +208,8 @@ TEST_F(MVARSOldSettingsTest, EmptyIniFileGivesEveryDefaultAndIsSaved)
     EXPECT_EQ(Vars->HeaderFont.GetName(), QStringLiteral("Comic Sans MS"));
     EXPECT_EQ(Vars->HeaderFont.GetSize(), 12);
     EXPECT_EQ(Vars->TextFont.GetSize(), 10);
-    EXPECT_EQ(Vars->PanelX, 1920 - 228 - 4);
-    EXPECT_EQ(Vars->PanelY, 1040 - 46 - 4);
+    EXPECT_EQ(Vars->PanelX, MvarsTest::WorkWidth - 228 - 4);
+    EXPECT_EQ(Vars->PanelY, MvarsTest::WorkHeight - 46 - 4);
     EXPECT_EQ(Vars->CurLanguage, QStringLiteral("English"));
     bool christmas = false;
     EXPECT_EQ(Vars->Settings->GetBool("Christmas", christmas), 0);
@@ -253,7 +249,7 @@ TEST_F(MVARSOldSettingsTest, IniKeysAreReadAsTheOlderVersionWroteThem)
     EXPECT_EQ(Vars->HeaderFont.Font.Color, tvColors::clWindowText);
     EXPECT_EQ(Vars->TextFont.GetStyle(), 0);
     EXPECT_EQ(Vars->PanelX, 100);
-    EXPECT_EQ(Vars->PanelY, 1040 - 46 - 4);
+    EXPECT_EQ(Vars->PanelY, MvarsTest::WorkHeight - 46 - 4);
     EXPECT_EQ(Vars->TurnOffSeconds, 30);
     EXPECT_FALSE(Vars->Christmas);
     EXPECT_EQ(Vars->CustomScheme.Header, 0x123456);
@@ -333,7 +329,7 @@ TEST_F(MVARSOldSettingsTest, OldDefaultNoteIsReadWithTheImportedFonts)
     EXPECT_EQ(Vars->DefaultNote->TextFont.GetName(), QStringLiteral("Sans"));
 }
 
-// What the note collection takes from the program state.
+// What the note collection reads of the program state, as the application core hands it.
 class StateForNotes : public TNoteVars {
 public:
     explicit StateForNotes(MVARS& vars) : Vars(vars) {}
@@ -347,25 +343,74 @@ private:
     MVARS& Vars;
 };
 
-// The start-up's order: move the leftovers, load the notes (importing the old ones), open
-// the stores, import the old settings, load the settings.
-TEST_F(MVARSOldSettingsTest, DamagedOldFilesOfEveryKindLeaveTheStartAndTheStoredNotes)
+// A start-up of the program as the main panel runs it: the state object as the core leaves
+// it, then move the leftovers, load the notes, open the stores, import the old settings,
+// load the settings and give the imported notes their fonts; and the shut-down's saves.
+struct StartResult {
+    QStringList Headers;
+    QString HeaderFont;
+};
+StartResult Start(MvarsTest::Environment& env, const std::function<void(TNote&)>& beforeClose = {})
 {
+    StandInPanel panel;
+    std::unique_ptr<MVARS> vars = env.MakeVars();
+    for (auto [path, name] : {std::pair{&vars->NotesLstPath, "notes.lst"}, {&vars->NotesPalPath, "notes.pal"},
+                              {&vars->NotesCfgPath, "notes.cfg"}, {&vars->DNoteDatPath, "dnote.dat"},
+                              {&vars->SettingsCfgPath, "settings.cfg"}, {&vars->NotesDbPath, "notes.db"}})
+        *path = vars->DataFolder + name;
+    QDir().mkpath(vars->DataFolder);
+    StateForNotes state(*vars);
+    TNote notes(&state, vars->NotesLstPath, vars->NotesDbPath);
+    const int32_t movedSkins = vars->MigrateProgramFolderData();
+    EXPECT_EQ(notes.Load(), 0);
+    EXPECT_EQ(vars->OpenUiState(), 0);
+    EXPECT_EQ(vars->OpenSettings(), 0);
+    EXPECT_EQ(vars->ImportOldOptionsFile(), 0);
+    EXPECT_EQ(vars->ImportOldIniSettings(), 0);
+    EXPECT_EQ(vars->LoadSettings(), 0);
+    notes.ApplyFontsToImportedNotes(vars->HeaderFont, vars->TextFont);
+    if (movedSkins == 1) vars->SaveSettings();
+    if (beforeClose) beforeClose(notes);
+    StartResult result;
+    for (const auto& element : notes.Notes) result.Headers << element->Note.Header;
+    if (!notes.Notes.empty()) result.HeaderFont = notes.Notes[0]->Note.HeaderFont.GetName();
+    notes.FlushIfDirty();
+    vars->UiState->Save();
+    vars->Settings->Save();
+    notes.Close();
+    return result;
+}
+
+TEST(MVARSOldSettingsStart, OldFilesOfTheFirstStartAreImportedWithTheirSettingsFonts)
+{
+    MvarsTest::Environment env;
     using namespace OldFiles;
-    StateForNotes forNotes(*Vars);
-    const QString db = Data + "notes.db";
-    QStringList stored;
-    {
-        TNote notes(&forNotes, Vars->NotesLstPath, db);
-        ASSERT_EQ(notes.Load(), 0);
+    const QString program = env.Folders.ProgramFolder() + "/";
+    OldNote note;
+    note.Header = "from the old program";
+    ASSERT_TRUE(WriteFile(program + "notes.lst", NnHeader() + NnRecord(note)));
+    ASSERT_TRUE(WriteFile(program + "notes.cfg", "[Header Font]\nName=Old Header Face\n"));
+    const StartResult first = Start(env);
+    EXPECT_EQ(first.Headers, QStringList({"from the old program"}));
+    EXPECT_EQ(first.HeaderFont, QStringLiteral("Old Header Face"));
+    const StartResult second = Start(env);
+    EXPECT_EQ(second.Headers, first.Headers);
+    EXPECT_EQ(second.HeaderFont, QStringLiteral("Old Header Face"));
+}
+
+TEST(MVARSOldSettingsStart, DamagedOldFilesOfEveryKindLeaveTheStartAndTheStoredNotes)
+{
+    MvarsTest::Environment env;
+    using namespace OldFiles;
+    const QString program = env.Folders.ProgramFolder() + "/";
+    const QString data = env.Temp.path() + "/data/";
+    Start(env, [](TNote& notes) {
         for (const char* header : {"first", "second"}) {
-            tvOneNote note;
-            note.Header = QString::fromLatin1(header);
-            ASSERT_FALSE(notes.AddNewNote(note).isEmpty());
-            stored << notes.Notes.back()->Note.UID;
+            tvOneNote stored;
+            stored.Header = QString::fromLatin1(header);
+            ASSERT_FALSE(notes.AddNewNote(stored).isEmpty());
         }
-        notes.Close();
-    }
+    });
     const QByteArray record = NnRecord(OldNote{});
     const QByteArray damagedNotesFiles[] = {
         NnHeader(5, 9, 1) + record,
@@ -374,28 +419,16 @@ TEST_F(MVARSOldSettingsTest, DamagedOldFilesOfEveryKindLeaveTheStartAndTheStored
         QByteArray("garbage"),
     };
     for (const QByteArray& lst : damagedNotesFiles) {
-        ASSERT_TRUE(QDir(Program).removeRecursively() && QDir().mkpath(Program));
-        ASSERT_TRUE(WriteFile(Program + "notes.lst", lst));
-        ASSERT_TRUE(WriteFile(Program + "notes.pal", PalHeader(2, 3) + "cut"));
-        ASSERT_TRUE(WriteFile(Program + "notes.cfg", "[Alpha\nMinAValue=zz\n\xFF\xFE\x00[="));
-        ASSERT_TRUE(WriteFile(Program + "dnote.dat", "not a note"));
-        ASSERT_TRUE(WriteFile(Data + "settings.cfg", "not an options image"));
-        MakeVars(false);
-        StateForNotes state(*Vars);
-        EXPECT_EQ(Vars->MigrateProgramFolderData(), 0);
-        TNote notes(&state, Vars->NotesLstPath, db);
-        ASSERT_EQ(notes.Load(), 0);
-        EXPECT_EQ(Vars->OpenUiState(), 0);
-        EXPECT_EQ(Vars->OpenSettings(), 0);
-        EXPECT_EQ(Vars->ImportOldOptionsFile(), 0);
-        EXPECT_EQ(Vars->ImportOldIniSettings(), 0);
-        EXPECT_EQ(Vars->LoadSettings(), 0);
-        QStringList uids;
-        for (const auto& element : notes.Notes) uids << element->Note.UID;
-        EXPECT_EQ(uids, stored);
-        EXPECT_EQ(notes.Notes[0]->Note.Header, QStringLiteral("first"));
-        EXPECT_FALSE(QFileInfo::exists(Program + "notes.lst"));
-        notes.Close();
+        ASSERT_TRUE(QDir(program).removeRecursively() && QDir().mkpath(program));
+        ASSERT_TRUE(WriteFile(program + "notes.lst", lst));
+        ASSERT_TRUE(WriteFile(program + "notes.pal", PalHeader(2, 3) + "cut"));
+        ASSERT_TRUE(WriteFile(program + "notes.cfg", "[Alpha\nMinAValue=zz\n\xFF\xFE\x00[="));
+        ASSERT_TRUE(WriteFile(program + "dnote.dat", "not a note"));
+        ASSERT_TRUE(WriteFile(program + "Skins/Main/old.tvs", "not a skin"));
+        ASSERT_TRUE(WriteFile(data + "settings.cfg", "not an options image"));
+        const StartResult result = Start(env);
+        EXPECT_EQ(result.Headers, QStringList({"first", "second"}));
+        EXPECT_FALSE(QFileInfo::exists(program + "notes.lst"));
     }
 }
 
