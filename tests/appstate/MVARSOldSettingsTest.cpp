@@ -4,6 +4,7 @@
 #include "MvarsTestSupport.h"
 #include "Note_List.h"
 #include "StandInPanel.h"
+#include "tvNotesMainClasses.h"
 #include "../notes/OldNotesFiles.h"
 #include "ScreenList.h"
 #include "TStream.h"
@@ -329,54 +330,43 @@ TEST_F(MVARSOldSettingsTest, OldDefaultNoteIsReadWithTheImportedFonts)
     EXPECT_EQ(Vars->DefaultNote->TextFont.GetName(), QStringLiteral("Sans"));
 }
 
-// What the note collection reads of the program state, as the application core hands it.
-class StateForNotes : public TNoteVars {
-public:
-    explicit StateForNotes(MVARS& vars) : Vars(vars) {}
-    TMemoryStream* GetUiStateStream() override { return Vars.UiStateStream.get(); }
-    TMemoryStream* GetSettingsStream() override { return Vars.SettingsStream.get(); }
-    QString GetNotesPalPath() const override { return Vars.NotesPalPath; }
-    const tvFont* GetHeaderFont() const override { return &Vars.HeaderFont; }
-    const tvFont* GetTextFont() const override { return &Vars.TextFont; }
-
-private:
-    MVARS& Vars;
-};
-
-// A start-up of the program as the main panel runs it: the state object as the core leaves
-// it, then move the leftovers, load the notes, open the stores, import the old settings,
-// load the settings and give the imported notes their fonts; and the shut-down's saves.
+// A start-up of the program as the main panel runs it on the application core: move the
+// leftovers, load the notes, open the stores, import the old settings, load the settings and
+// give the imported notes their fonts; then the shut-down's saves.
 struct StartResult {
     QStringList Headers;
     QString HeaderFont;
+    QString DataFolder;
 };
 StartResult Start(MvarsTest::Environment& env, const std::function<void(TNote&)>& beforeClose = {})
 {
+    QDir().mkpath(env.Folders.DocumentsFolder());
     StandInPanel panel;
-    std::unique_ptr<MVARS> vars = env.MakeVars();
-    for (auto [path, name] : {std::pair{&vars->NotesLstPath, "notes.lst"}, {&vars->NotesPalPath, "notes.pal"},
-                              {&vars->NotesCfgPath, "notes.cfg"}, {&vars->DNoteDatPath, "dnote.dat"},
-                              {&vars->SettingsCfgPath, "settings.cfg"}, {&vars->NotesDbPath, "notes.db"}})
-        *path = vars->DataFolder + name;
-    QDir().mkpath(vars->DataFolder);
-    StateForNotes state(*vars);
-    TNote notes(&state, vars->NotesLstPath, vars->NotesDbPath);
-    const int32_t movedSkins = vars->MigrateProgramFolderData();
+    tvNotesMainClasses core;
+    panel.Core = &core;
+    EXPECT_TRUE(core.Notes);
+    if (!core.Notes) return {};
+    MVARS& vars = *core.Vars;
+    TNote& notes = *core.Notes;
+    vars.PanelWidth = 228;
+    vars.PanelHeight = 46;
+    const int32_t movedSkins = vars.MigrateProgramFolderData();
     EXPECT_EQ(notes.Load(), 0);
-    EXPECT_EQ(vars->OpenUiState(), 0);
-    EXPECT_EQ(vars->OpenSettings(), 0);
-    EXPECT_EQ(vars->ImportOldOptionsFile(), 0);
-    EXPECT_EQ(vars->ImportOldIniSettings(), 0);
-    EXPECT_EQ(vars->LoadSettings(), 0);
-    notes.ApplyFontsToImportedNotes(vars->HeaderFont, vars->TextFont);
-    if (movedSkins == 1) vars->SaveSettings();
+    EXPECT_EQ(vars.OpenUiState(), 0);
+    EXPECT_EQ(vars.OpenSettings(), 0);
+    EXPECT_EQ(vars.ImportOldOptionsFile(), 0);
+    EXPECT_EQ(vars.ImportOldIniSettings(), 0);
+    EXPECT_EQ(vars.LoadSettings(), 0);
+    notes.ApplyFontsToImportedNotes(vars.HeaderFont, vars.TextFont);
+    if (movedSkins == 1) vars.SaveSettings();
     if (beforeClose) beforeClose(notes);
     StartResult result;
     for (const auto& element : notes.Notes) result.Headers << element->Note.Header;
     if (!notes.Notes.empty()) result.HeaderFont = notes.Notes[0]->Note.HeaderFont.GetName();
+    result.DataFolder = vars.DataFolder;
     notes.FlushIfDirty();
-    vars->UiState->Save();
-    vars->Settings->Save();
+    vars.UiState->Save();
+    vars.Settings->Save();
     notes.Close();
     return result;
 }
@@ -403,14 +393,14 @@ TEST(MVARSOldSettingsStart, DamagedOldFilesOfEveryKindLeaveTheStartAndTheStoredN
     MvarsTest::Environment env;
     using namespace OldFiles;
     const QString program = env.Folders.ProgramFolder() + "/";
-    const QString data = env.Temp.path() + "/data/";
-    Start(env, [](TNote& notes) {
+    const QString data = Start(env, [](TNote& notes) {
         for (const char* header : {"first", "second"}) {
             tvOneNote stored;
             stored.Header = QString::fromLatin1(header);
             ASSERT_FALSE(notes.AddNewNote(stored).isEmpty());
         }
-    });
+    }).DataFolder;
+    ASSERT_TRUE(data.startsWith(env.Temp.path()));
     const QByteArray record = NnRecord(OldNote{});
     const QByteArray damagedNotesFiles[] = {
         NnHeader(5, 9, 1) + record,
