@@ -191,7 +191,7 @@ void MVARS::SetDefaults()
     TurnOffSeconds = TurnOffSecondsDefault;
     TurnOffForce = true;
 
-    // locale: DetectLocale fills CountryCode, LanguageAbbrev and DefaultLanguageFile here.
+    DetectLocale();
 
     LinkRegion = LinkRegionOf(LanguageAbbrev);
 
