@@ -1,13 +1,10 @@
 #pragma once
-// A state object whose Lang folder is a temporary folder of its own, linked both ways with a
-// language object that holds the built-in texts.
-#include "MLanguage.h"
-#include "MVARS.h"
-#include "SystemFolders.h"
+// A state object as the application core leaves it, linked both ways with a language object
+// that holds the built-in texts; its Lang folder is in the test's temporary folder.
+#include "MvarsTestSupport.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -15,11 +12,9 @@ class LanguageFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Vars = std::make_unique<MVARS>();
-        Vars->LangFolder = (Dir.path() + "/Lang/").toUtf8();
+        Vars = Env.MakeVars();
         ASSERT_TRUE(QDir().mkpath(QString::fromUtf8(Vars->LangFolder)));
         Language.Vars = Vars.get();
-        Vars->Language = &Language;
         Language.LoadBuiltIn();
     }
     void WriteLanguageFile(const QString& name, const QByteArray& bytes)
@@ -29,9 +24,7 @@ protected:
         ASSERT_EQ(file.write(bytes), bytes.size());
     }
 
-    QTemporaryDir Dir;
-    RedirectedSystemFolders Folders{Dir.path()};
-    ScopedSystemFolders Scope{&Folders};
+    MvarsTest::Environment Env;
+    MLanguage& Language = Env.Language;
     std::unique_ptr<MVARS> Vars;
-    MLanguage Language;
 };
