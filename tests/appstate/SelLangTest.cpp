@@ -1,5 +1,7 @@
 #include "SelLang.h"
 
+#include "../notes/FakeLauncher.h"
+#include "CMSDNHelp.h"
 #include "LanguageTestSupport.h"
 #include "SystemFolders.h"
 #include "tvTVRegistry.h"
@@ -313,4 +315,19 @@ TEST_F(LangDialogTest, DoubleClickClosesOnlyOnAnItem)
     EXPECT_FALSE(Dialog.isVisible());
     EXPECT_EQ(Dialog.result(), QDialog::Accepted);
     EXPECT_EQ(Selected(), item->text());
+}
+
+TEST_F(LangDialogTest, F1OpensTheProgramHelp)
+{
+    FakeLauncher launcher;
+    Vars->Help = std::make_unique<TCMSDNHelp>(&launcher);
+    QFile help(Vars->HelpFile);
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.close();
+    Vars->DefaultLanguageFile = "English.txt";
+    Dialog.show();
+    QTest::keyClick(&Dialog, Qt::Key_F1);
+    ASSERT_EQ(launcher.Calls.size(), 1u);
+    EXPECT_EQ(launcher.Calls[0].Url, QUrl::fromLocalFile(QFileInfo(Vars->HelpFile).absoluteFilePath()));
+    EXPECT_TRUE(Dialog.isVisible());
 }
