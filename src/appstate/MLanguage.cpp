@@ -101,11 +101,7 @@ void ApplyAndRepaint(tvPanelWindow* window)
 
 } // namespace
 
-const MLanguage::LanguageEntry* MLanguage::LanguageTable(qsizetype& count)
-{
-    count = std::size(Languages);
-    return Languages;
-}
+std::span<const MLanguage::LanguageEntry> MLanguage::LanguageTable() { return Languages; }
 
 QByteArray MLanguage::FileForDisplayName(const QByteArray& displayName)
 {

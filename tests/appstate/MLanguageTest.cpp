@@ -109,13 +109,12 @@ TEST(MLanguageBuiltIn, LanguageTableNamesAreTheBuiltInCaptions)
 {
     MLanguage language;
     language.LoadBuiltIn();
-    qsizetype count = 0;
-    const MLanguage::LanguageEntry* rows = MLanguage::LanguageTable(count);
-    ASSERT_EQ(count, 29);
-    for (qsizetype i = 0; i < count; ++i) {
-        EXPECT_EQ(language.Captions[rows[i].CaptionsItem], QString::fromUtf8(rows[i].DisplayName)) << i;
-        if (i > 0) {
-            EXPECT_EQ(MLanguage::FileForDisplayName(rows[i].DisplayName), rows[i].FileName);
+    const auto rows = MLanguage::LanguageTable();
+    ASSERT_EQ(rows.size(), 29u);
+    for (const MLanguage::LanguageEntry& row : rows) {
+        EXPECT_EQ(language.Captions[row.CaptionsItem], QString::fromUtf8(row.DisplayName)) << row.CaptionsItem;
+        if (row.FileName) {
+            EXPECT_EQ(MLanguage::FileForDisplayName(row.DisplayName), row.FileName);
         }
     }
     EXPECT_EQ(MLanguage::FileForDisplayName("English"), "");

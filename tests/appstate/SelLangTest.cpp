@@ -232,10 +232,8 @@ protected:
     {
         QByteArray text = "[Program]\nName=Tolvane Notes\nVersion=1\nLanguage=Deutsch (German)\n[Captions]\nCount=600\n"
                           "0=Tolvane Notizen\n18=W\xc3\xa4hlen Sie Ihre Sprache:\n33=Abbrechen\n94=Ausw\xc3\xa4hlen\n";
-        qsizetype count = 0;
-        const MLanguage::LanguageEntry* rows = MLanguage::LanguageTable(count);
-        for (qsizetype i = 0; i < count; ++i)
-            text += QByteArray::number(rows[i].CaptionsItem) + "=" + rows[i].DisplayName + "\n";
+        for (const MLanguage::LanguageEntry& row : MLanguage::LanguageTable())
+            text += QByteArray::number(row.CaptionsItem) + "=" + row.DisplayName + "\n";
         WriteLanguageFile("German.txt", text);
     }
     QStringList Items()
