@@ -6,6 +6,7 @@
 #include "tvTVMessageDlg.h"
 
 #include <QWidget>
+#include <algorithm>
 
 // The resource library is static, so its resources are registered by hand; this must sit
 // outside every namespace.
