@@ -141,8 +141,10 @@ MVARS::MVARS(const Clock* clock)
     }
     MessageDlg->SetPosition(MessageBoxPositionScreenCentre);
 
-    // data folder: FolderOptions is made here (Registry, StructsHelper, Misc, DataFolder,
-    // "notes.lst", "notes.pal").
+    // data folder: the record, with the still empty data folder and per user.
+    FolderOptions = std::make_unique<tvNotesFolderOptions>(Registry.get(), StructsHelper.get(), Misc.get(),
+                                                           DataFolder, QStringLiteral("notes.lst"),
+                                                           QStringLiteral("notes.pal"));
 
     UiState.reset();
     PrintFont = std::make_unique<TFontData>(tvNewPlatformFont());
@@ -159,7 +161,9 @@ MVARS::MVARS(const Clock* clock)
 
 MVARS::~MVARS()
 {
-    // data folder: SaveFolderOptions comes first, before FolderOptions is freed.
+    // data folder: written back only when settled or changed in this run, so that a stopped
+    // start-up never overwrites the record the user declined.
+    if (FolderOptions && FolderOptions->Settled) SaveFolderOptions();
     FolderOptions.reset();
 
     // Both stores write their images into their streams before the streams go.
@@ -270,7 +274,7 @@ void MVARS::SetDefaults()
     NoteMaxTextLen = NoteMaxTextLenDefault;
     ClipNoteEditable = false;
 
-    // web links: LoadLinks fills Links here.
+    LoadLinks();
 
     DefaultNote->BackColor = ColorSchemes[0].Back;
     DefaultNote->HeaderColor = ColorSchemes[0].Header;

@@ -124,14 +124,55 @@ public:
     int32_t ApplyColumnAlignment(QWidget* listView);
 
     // ---- data folder ----
+    // Settles the data folder before anything reads data: 0 paths and stores made (also
+    // when QuitRequested was raised on the way), -1 no record or stopped before the paths.
+    int32_t InitDataFolder();
+    // The data-folder record's Save, or -1 without a record.
+    int32_t SaveFolderOptions();
+    // "TV Tolvane Notes" in the Documents folder, or in the home folder without one.
+    QString StandardDataFolder() const;
 
     // ---- locale ----
     void DetectLocale();
     void DetectLocaleLanguage(QByteArray& languageAbbrev, QByteArray& defaultFile, QByteArray& countryAbbrev);
 
     // ---- web links ----
+    // 0 when "syslink.dat" was used, -1 when the built-in table was.
+    int32_t LoadLinks();
+    // True once the desktop accepted the page; an empty link is not opened.
+    bool OpenHomePage();
+    bool OpenSupportPage();
+    bool OpenHelpPage();
+    bool OpenSkinsPage();
+    static std::array<QString, LinkCount> BuiltInLinks();
+    // 0 with all 15 links read from the file, else -1 with `links` as it was.
+    static int32_t ReadSysLinkFile(const QString& path, std::array<QString, LinkCount>& links);
+    // Only http and https addresses leave the program as links.
+    static bool IsWebLink(const QString& link);
+    // Where the pages go; not owned. Without one the desktop's launcher is used.
+    class Launcher* LinkLauncher = nullptr;
 
     // ---- note placement ----
+    // Edges as the placement counts them: Right = Left + width, Bottom = Top + height.
+    struct NoteRect {
+        int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+        bool operator==(const NoteRect&) const = default;
+    };
+    static constexpr int32_t CornerTopLeft = 1, CornerBottomLeft = 2, CornerTopRight = 3, CornerBottomRight = 4;
+    void GetDefaultNoteSize(int32_t sizeClass, int32_t& width, int32_t& height);
+    void GetRandomNotePos(int32_t& top, int32_t& left, int32_t width, int32_t height);
+    void FindFreeNotePlace(int32_t& top, int32_t& left, int32_t width, int32_t height);
+    static int32_t FindNearestObstacles(int32_t corner, int32_t skipIndex, const NoteRect& workArea, int32_t x,
+                                        int32_t y, const std::vector<NoteRect>& obstacles, int32_t& vertical,
+                                        int32_t& leftBound, int32_t& rightBound);
+    // The free-place search on one monitor among the given obstacles.
+    static void FindFreePlaceAmong(const MonitorInfo& monitor, const std::vector<NoteRect>& obstacles,
+                                   int32_t& top, int32_t& left, int32_t width, int32_t height);
+    // The rectangles of the notes on the desktop, in collection order: not in the trash,
+    // shown, not hidden at the screen edge.
+    static std::vector<NoteRect> VisibleNoteRects(const class TNote& notes);
+    // A uniform draw with low <= r < high; tests fix it. Without one the global generator.
+    std::function<int32_t(int32_t low, int32_t high)> PlacementRandom;
 
     // ---- older settings files ----
 

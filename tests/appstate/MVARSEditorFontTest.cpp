@@ -1,6 +1,7 @@
 #include "MVARS.h"
 
 #include "MvarsTestSupport.h"
+#include "StandInPanel.h"
 #include "tvMainPanel.h"
 
 #include <QAction>
@@ -77,11 +78,10 @@ struct StandInNoteWindow : tvNoteWindowView {
     StandInNoteWindow(int order, std::vector<int>& calls) : Order(order), Calls(calls) {}
 };
 
-class StandInPanel : public tvMainPanel {
+// The shared stand-in panel with a form's controls on it and the windows it keeps open.
+class WindowsPanel : public StandInPanel {
 public:
-    QWidget* PanelWidget() override { return Panel.Widget(); }
-    void Close() override {}
-    tvNotesMainClasses* MainClasses() override { return nullptr; }
+    WindowsPanel() { Controls.Window.setParent(&Panel); }
     std::vector<tvNoteWindowView*> NoteWindows() override
     {
         Log.push_back("walk");
@@ -98,21 +98,10 @@ public:
         return true;
     }
     tvNotesEditorView* NotesEditor() override { return EditorOpen ? &Editor : nullptr; }
-    tvPanelWindow* OptionsForm() override { return nullptr; }
     tvPanelWindow* RemindForm() override { return RemindOpen ? &Remind : nullptr; }
-    tvPanelWindow* FolderForm() override { return nullptr; }
-    tvPanelWindow* LangForm() override { return nullptr; }
-    void ApplyLanguage() override {}
-    void ApplyLanguageToNoteDialogs() override {}
     void ApplyEditorFontToNoteDialogs() override { Log.push_back("dialogs"); }
-    tvImageControl* Image1() override { return nullptr; }
-    tvImageList* ImageList1() override { return nullptr; }
-    tvImageList* ImageList2() override { return nullptr; }
-    tvImageList* ImageList4() override { return nullptr; }
-    tvGlyphBitmap* SpeedButtonGlyph(int32_t) override { return nullptr; }
-    QSystemTrayIcon* TrayIcon() override { return nullptr; }
 
-    StandInForm Panel;
+    StandInForm Controls;
     StandInEditor Editor;
     StandInForm Remind;
     bool EditorOpen = true;
@@ -132,7 +121,6 @@ protected:
         Vars->EditorFont->Color = 0x0000FF; // red
         Vars->EditorBackColor = 0x00FF00;   // green
     }
-    void TearDown() override { Form1 = nullptr; }
 
     static bool Styled(const QWidget* w)
     {
@@ -210,13 +198,12 @@ TEST_F(MVARSEditorFontTest, TheMemoApplierTakesTheFontAndAlignmentOnly)
 
 TEST_F(MVARSEditorFontTest, TheWalkOverAllWindows)
 {
-    StandInPanel panel;
+    WindowsPanel panel;
     std::vector<int> calls;
     StandInNoteWindow first(1, calls), second(2, calls);
     panel.Windows = {&first, &second};
-    Form1 = &panel;
     EXPECT_EQ(Vars->ApplyEditorFontToAll(), 0);
-    EXPECT_TRUE(Styled(panel.Panel.Memo));
+    EXPECT_TRUE(Styled(panel.Controls.Memo));
     EXPECT_TRUE(Styled(panel.Editor.Form.Memo));
     EXPECT_TRUE(Styled(panel.Editor.Form.List));
     EXPECT_TRUE(Styled(panel.Editor.Search.Edit));
@@ -228,12 +215,11 @@ TEST_F(MVARSEditorFontTest, TheWalkOverAllWindows)
 
 TEST_F(MVARSEditorFontTest, ClosedWindowsAreLeftAlone)
 {
-    StandInPanel panel;
+    WindowsPanel panel;
     panel.EditorOpen = false;
     panel.RemindOpen = false;
-    Form1 = &panel;
     Vars->ApplyEditorFontToAll();
-    EXPECT_TRUE(Styled(panel.Panel.Memo));
+    EXPECT_TRUE(Styled(panel.Controls.Memo));
     EXPECT_FALSE(Styled(panel.Editor.Form.Memo));
     EXPECT_FALSE(Styled(panel.Editor.Search.Memo)) << "no find dialog without the editor";
     EXPECT_FALSE(Styled(panel.Remind.Memo));
@@ -244,8 +230,11 @@ TEST_F(MVARSEditorFontTest, ClosedWindowsAreLeftAlone)
     EXPECT_TRUE(Styled(panel.Editor.Form.Memo));
     EXPECT_FALSE(Styled(panel.Editor.Search.Memo));
 
-    // Without a panel there is nothing to walk.
-    Form1 = nullptr;
+}
+
+TEST_F(MVARSEditorFontTest, WithoutAPanelThereIsNothingToWalk)
+{
+    ASSERT_EQ(Form1, nullptr);
     EXPECT_EQ(Vars->ApplyEditorFontToAll(), 0);
 }
 

@@ -3,6 +3,7 @@
 #include "FakeClock.h"
 #include "MvarsTestSupport.h"
 #include "PowerService.h"
+#include "StandInPanel.h"
 #include "tvImageControl.h"
 #include "tvMainPanel.h"
 #include "tvOneNote.h"
@@ -92,6 +93,7 @@ TEST_F(MVARSTest, RunTimeDefaults)
     EXPECT_EQ(vars->EditorErrorColor, 0xC1C1FF);
     const std::array<int32_t, 6> pages{0, 1, 3, 4, 2, 5};
     EXPECT_EQ(vars->OptionsPages, pages);
+    EXPECT_EQ(vars->Links, MVARS::BuiltInLinks()) << "no syslink.dat in the data folder";
     EXPECT_EQ(vars->MessageDlg->PositionMode, 0);
     EXPECT_EQ(vars->MessageDlg->ButtonCaptions, Env.Language.Captions.mid(426, 7));
 }
@@ -222,55 +224,18 @@ TEST_F(MVARSTest, MonitorAtPoint)
     EXPECT_FALSE(monitor);
 }
 
-// A main panel made of real widgets, with the skin targets the state object collects.
-class StandInPanel : public tvMainPanel {
-public:
-    StandInPanel() : Background(&Widget)
-    {
-        for (int i = 0; i < SpeedButtonCount; ++i) Glyphs[i].TransparentColor = i + 1;
-    }
-    QWidget* PanelWidget() override { return &Widget; }
-    void Close() override { Widget.close(); }
-    tvNotesMainClasses* MainClasses() override { return nullptr; }
-    std::vector<tvNoteWindowView*> NoteWindows() override { return {}; }
-    bool LockNoteWindows() override { return true; }
-    bool UnlockNoteWindows() override { return true; }
-    tvNotesEditorView* NotesEditor() override { return nullptr; }
-    tvPanelWindow* OptionsForm() override { return nullptr; }
-    tvPanelWindow* RemindForm() override { return nullptr; }
-    tvPanelWindow* FolderForm() override { return nullptr; }
-    tvPanelWindow* LangForm() override { return nullptr; }
-    void ApplyLanguage() override {}
-    void ApplyLanguageToNoteDialogs() override {}
-    void ApplyEditorFontToNoteDialogs() override {}
-    tvImageControl* Image1() override { return &Background; }
-    tvImageList* ImageList1() override { return &List1; }
-    tvImageList* ImageList2() override { return &List2; }
-    tvImageList* ImageList4() override { return &List4; }
-    tvGlyphBitmap* SpeedButtonGlyph(int32_t number) override
-    {
-        return number >= 1 && number <= SpeedButtonCount ? &Glyphs[number - 1] : nullptr;
-    }
-    QSystemTrayIcon* TrayIcon() override { return nullptr; }
-
-    QWidget Widget;
-    tvImageControl Background;
-    tvImageList List1{16, 16}, List2{28, 14}, List4{14, 14};
-    std::array<tvGlyphBitmap, SpeedButtonCount> Glyphs;
-};
-
 TEST_F(MVARSTest, PanelSkinPartsComeFromThePanel)
 {
     StandInPanel panel;
-    Form1 = &panel;
+    panel.Background.SetBitmapSize(228, 46);
     auto vars = Env.MakeVars();
-    Form1 = nullptr;
     const tvPanelSkinParts& parts = *vars->PanelSkinParts;
-    EXPECT_EQ(parts.FormHandle, &panel.Widget);
+    EXPECT_EQ(parts.FormHandle, &panel.Panel);
+    EXPECT_EQ(parts.TrayIcon, &panel.Tray);
     EXPECT_EQ(parts.Background, &panel.Background);
-    EXPECT_EQ(parts.PanelImages, &panel.List1);
-    EXPECT_EQ(parts.NoteButtonImages, &panel.List2);
-    EXPECT_EQ(parts.NoteMenuImages, &panel.List4);
+    EXPECT_EQ(parts.PanelImages, &panel.PanelImages);
+    EXPECT_EQ(parts.NoteButtonImages, &panel.NoteButtons);
+    EXPECT_EQ(parts.NoteMenuImages, &panel.NoteMenu);
     // The fourth slot holds the fifth button's glyph and the fifth slot the fourth's.
     const std::array<int32_t, 11> buttons{1, 2, 3, 5, 4, 6, 7, 8, 9, 10, 11};
     for (int slot = 0; slot < 11; ++slot) EXPECT_EQ(parts.Glyphs[slot], &panel.Glyphs[buttons[slot] - 1]) << slot;
