@@ -1,7 +1,7 @@
 #pragma once
-// A main panel without windows for tests: every open window is a stand-in that writes its
-// name into one shared log when it re-applies its texts.
-#include "tvMainPanel.h"
+// A main panel for tests whose open windows are stand-ins that write their names into one
+// shared log when they re-apply their texts.
+#include "StandInPanel.h"
 
 #include <QString>
 #include <QStringList>
@@ -43,25 +43,25 @@ private:
     QStringList& Log;
 };
 
-class FakeMainPanel : public tvMainPanel {
+// The stand-in panel with open windows that log their re-captioning.
+class FakeMainPanel : public StandInPanel {
 public:
-    // Sets Form1 for its lifetime.
-    FakeMainPanel() { Form1 = this; }
-    ~FakeMainPanel() override { Form1 = nullptr; }
-    FakeMainPanel(const FakeMainPanel&) = delete;
-    FakeMainPanel& operator=(const FakeMainPanel&) = delete;
-
-    QWidget* PanelWidget() override { return nullptr; }
-    void Close() override { Log << "close"; }
-    tvNotesMainClasses* MainClasses() override { return nullptr; }
     std::vector<tvNoteWindowView*> NoteWindows() override
     {
         std::vector<tvNoteWindowView*> windows;
         for (auto& w : Notes) windows.push_back(w.get());
         return windows;
     }
-    bool LockNoteWindows() override { Log << "lock"; return true; }
-    bool UnlockNoteWindows() override { Log << "unlock"; return true; }
+    bool LockNoteWindows() override
+    {
+        Log << "lock";
+        return true;
+    }
+    bool UnlockNoteWindows() override
+    {
+        Log << "unlock";
+        return true;
+    }
     tvNotesEditorView* NotesEditor() override { return Editor.get(); }
     tvPanelWindow* OptionsForm() override { return Options.get(); }
     tvPanelWindow* RemindForm() override { return Remind.get(); }
@@ -70,12 +70,6 @@ public:
     void ApplyLanguage() override { Log << "panel"; }
     void ApplyLanguageToNoteDialogs() override { Log << "note dialogs"; }
     void ApplyEditorFontToNoteDialogs() override { Log << "note dialogs font"; }
-    tvImageControl* Image1() override { return nullptr; }
-    tvImageList* ImageList1() override { return nullptr; }
-    tvImageList* ImageList2() override { return nullptr; }
-    tvImageList* ImageList4() override { return nullptr; }
-    tvGlyphBitmap* SpeedButtonGlyph(int32_t) override { return nullptr; }
-    QSystemTrayIcon* TrayIcon() override { return nullptr; }
 
     // Opens every kind of window: two note windows, the editor with its find dialog, the
     // options dialog, the reminder dialog, the folder wizard and the language dialog.
