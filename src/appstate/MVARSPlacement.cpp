@@ -4,6 +4,7 @@
 
 #include "Note_List.h"
 #include "tvMainPanel.h"
+#include "tvNotesMainClasses.h"
 
 #include <QRandomGenerator>
 #include <algorithm>
@@ -96,7 +97,8 @@ void AddSideCandidates(int32_t k, const NoteRect& wa, const std::vector<NoteRect
 const TNote* PanelNotes()
 {
     if (!Form1) return nullptr;
-    return nullptr; // PENDING-CORE-HEADER
+    const tvNotesMainClasses* core = Form1->MainClasses();
+    return core ? core->Notes.get() : nullptr;
 }
 
 // A uniform integer between a and b as the placement draws it: a when they are equal.

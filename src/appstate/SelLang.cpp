@@ -19,7 +19,6 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <algorithm>
-#include <exception>
 
 namespace {
 

@@ -124,3 +124,65 @@ TEST_F(LinkFileTest, DamagedFilesAreRefusedWhole)
     std::array<QString, MVARS::LinkCount> links;
     EXPECT_EQ(MVARS::ReadSysLinkFile(Dir.path() + "/missing.dat", links), -1);
 }
+
+namespace {
+class RecordingLauncher : public FakeLauncher {
+public:
+    bool OpenUrl(const QUrl& url) override
+    {
+        FakeLauncher::OpenUrl(url);
+        return Accepts;
+    }
+    bool Accepts = true;
+};
+}
+
+TEST_F(LinkFileTest, LoadLinksKeepsFileLinksOnlyWhenTheyAreWebAddresses)
+{
+    MVARS vars;
+    vars.SysLinkPath = Dir.path() + "/none.dat";
+    EXPECT_EQ(vars.LoadLinks(), -1);
+    EXPECT_EQ(vars.Links, MVARS::BuiltInLinks());
+
+    const QByteArray hostile[] = {"file:///etc/passwd", "/usr/bin/xterm", "sh -c 'rm -rf ~'", "javascript:x()"};
+    vars.SysLinkPath = Write(LinkFile([&](int32_t j) { return j < 4 ? hostile[j] : j == 4 ? QByteArray() : NumberedLink(j); }));
+    EXPECT_EQ(vars.LoadLinks(), 0);
+    const auto builtIn = MVARS::BuiltInLinks();
+    // Records 0..3 are region 0's kinds 0..3: indexes 0, 3, 6 and 9.
+    for (int32_t index : {0, 3, 6, 9}) EXPECT_EQ(vars.Links[size_t(index)], builtIn[size_t(index)]) << index;
+    EXPECT_TRUE(vars.Links[12].isEmpty());
+    EXPECT_EQ(vars.Links[1], QString::fromLatin1(NumberedLink(5)));
+
+    vars.SysLinkPath = Write(LinkFile(NumberedLink).left(100));
+    EXPECT_EQ(vars.LoadLinks(), -1);
+    EXPECT_EQ(vars.Links, builtIn);
+}
+
+TEST_F(LinkFileTest, PagesOpenTheRegionsLinkAndReportTheDesktopsAnswer)
+{
+    MVARS vars;
+    RecordingLauncher launcher;
+    vars.LinkLauncher = &launcher;
+    vars.Links = MVARS::BuiltInLinks();
+    vars.LinkRegion = 2;
+
+    struct Case { bool (MVARS::*Open)(); int32_t Index; };
+    const Case cases[] = {{&MVARS::OpenHomePage, 2}, {&MVARS::OpenSupportPage, 8}, {&MVARS::OpenHelpPage, 11},
+                          {&MVARS::OpenSkinsPage, 14}};
+    for (const Case& c : cases) {
+        launcher.Calls.clear();
+        EXPECT_TRUE((vars.*c.Open)());
+        ASSERT_EQ(launcher.Calls.size(), 1u);
+        EXPECT_EQ(launcher.Calls[0].Url.toString(), vars.Links[size_t(c.Index)]);
+    }
+
+    launcher.Accepts = false;
+    EXPECT_FALSE(vars.OpenHomePage());
+    launcher.Accepts = true;
+    launcher.Calls.clear();
+    vars.Links[2].clear();
+    vars.Links[8] = "file:///etc/passwd";
+    EXPECT_FALSE(vars.OpenHomePage());
+    EXPECT_FALSE(vars.OpenSupportPage());
+    EXPECT_TRUE(launcher.Calls.empty());
+}

@@ -1,6 +1,7 @@
 #include "MVARS.h"
 
 #include "Note_List.h"
+#include "StandInPanel.h"
 #include "SystemFolders.h"
 #include "tvMainPanel.h"
 
@@ -102,4 +103,98 @@ TEST(NotePlacement, OnlyNotesOnTheDesktopAreObstacles)
     add(300, true, false, true);
     add(400, true, false, false);
     EXPECT_EQ(MVARS::VisibleNoteRects(notes), (std::vector<Rect>{{0, 10, 50, 50}, {400, 10, 450, 50}}));
+}
+
+namespace {
+// The state object reads the program's folders when it is made; they stay in a temporary folder.
+class NotePlacementVars : public ::testing::Test {
+protected:
+    QTemporaryDir Dir;
+    RedirectedSystemFolders Folders{Dir.path()};
+    ScopedSystemFolders Scope{&Folders};
+};
+}
+
+TEST_F(NotePlacementVars, DefaultSizeBySizeClass)
+{
+    FakeScreenList screens = FakeScreenList::SingleMonitor(1920, 1040, 40);
+    ScopedScreenList scoped(&screens);
+    MVARS vars;
+    struct Case { int32_t SizeClass, Width, Height; };
+    // A stored height below 3 is taken as the class, so negative ones must land on a class.
+    const Case cases[] = {{0, 384, 216}, {1, 480, 270}, {2, 640, 360}, {-7, 384, 216}, {-1, 384, 216}, {3, 640, 360}};
+    for (const Case& c : cases) {
+        int32_t w = 0, h = 0;
+        vars.GetDefaultNoteSize(c.SizeClass, w, h);
+        EXPECT_EQ(std::tie(w, h), std::tie(c.Width, c.Height)) << c.SizeClass;
+    }
+
+    vars.NoteSizeDivisors[1] = 0;
+    int32_t w = 0, h = 0;
+    vars.GetDefaultNoteSize(1, w, h);
+    EXPECT_EQ(std::tie(w, h), std::make_tuple(1920, 1080));
+    EXPECT_EQ(vars.NoteSizeDivisors[1], 1);
+
+    FakeScreenList small = FakeScreenList::SingleMonitor(640, 480);
+    ScopedScreenList scopedSmall(&small);
+    vars.GetDefaultNoteSize(0, w, h);
+    EXPECT_EQ(std::tie(w, h), std::make_tuple(150, 100));
+
+    FakeScreenList none;
+    none.AddMonitor(QRect(0, 0, 800, 600), QRect(0, 0, 800, 600), false);
+    ScopedScreenList scopedNone(&none);
+    vars.GetDefaultNoteSize(2, w, h);
+    EXPECT_EQ(std::tie(w, h), std::make_tuple(150, 100));
+}
+
+TEST_F(NotePlacementVars, RandomPositionRange)
+{
+    FakeScreenList screens = FakeScreenList::SingleMonitor(1920, 1040, 40);
+    ScopedScreenList scoped(&screens);
+    MVARS vars;
+    std::vector<std::pair<int32_t, int32_t>> asked;
+    bool high = false;
+    vars.PlacementRandom = [&](int32_t low, int32_t highEnd) {
+        asked.emplace_back(low, highEnd);
+        return high ? highEnd - 1 : low;
+    };
+    struct Case { int32_t Width, Height; int32_t TopLow, TopHigh, LeftLow, LeftHigh; };
+    const Case cases[] = {
+        {384, 216, 5, 818, 5, 1530},
+        // Larger than the work area: the range is reversed and may go below 0.
+        {2000, 1200, -165, 4, -85, 4},
+    };
+    for (const Case& c : cases) {
+        for (bool h : {false, true}) {
+            high = h;
+            int32_t top = 0, left = 0;
+            vars.GetRandomNotePos(top, left, c.Width, c.Height);
+            EXPECT_EQ(top, h ? c.TopHigh : c.TopLow) << c.Width;
+            EXPECT_EQ(left, h ? c.LeftHigh : c.LeftLow) << c.Width;
+        }
+    }
+    // A range of one value is not drawn.
+    asked.clear();
+    int32_t top = 0, left = 0;
+    vars.GetRandomNotePos(top, left, 1920 - 10, 1040 - 10);
+    EXPECT_EQ(std::tie(top, left), std::make_tuple(5, 5));
+    EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(NotePlacementVars, FreePlaceWithoutNotesIsTheWorkAreasCorner)
+{
+    FakeScreenList screens;
+    screens.AddMonitor(QRect(0, 0, 1920, 1080), QRect(0, 32, 1920, 1048), true);
+    ScopedScreenList scoped(&screens);
+    ASSERT_EQ(Form1, nullptr);
+    MVARS vars;
+    int32_t top = 0, left = 0;
+    vars.FindFreeNotePlace(top, left, 384, 216);
+    EXPECT_EQ(std::tie(left, top), std::make_tuple(5, 37));
+
+    // A panel that has not made its core yet has no notes either.
+    StandInPanel panel;
+    top = left = 0;
+    vars.FindFreeNotePlace(top, left, 384, 216);
+    EXPECT_EQ(std::tie(left, top), std::make_tuple(5, 37));
 }
