@@ -6,6 +6,7 @@
 #include "tvTVMessageDlg.h"
 
 #include <QWidget>
+#include <algorithm>
 
 // The resource library is static, so its resources are registered by hand; this must sit
 // outside every namespace.
@@ -101,11 +102,7 @@ void ApplyAndRepaint(tvPanelWindow* window)
 
 } // namespace
 
-const MLanguage::LanguageEntry* MLanguage::LanguageTable(qsizetype& count)
-{
-    count = std::size(Languages);
-    return Languages;
-}
+std::span<const MLanguage::LanguageEntry> MLanguage::LanguageTable() { return Languages; }
 
 QByteArray MLanguage::FileForDisplayName(const QByteArray& displayName)
 {

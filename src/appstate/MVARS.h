@@ -175,6 +175,10 @@ public:
     std::function<int32_t(int32_t low, int32_t high)> PlacementRandom;
 
     // ---- older settings files ----
+    // 1 when the program folder held an old skins folder, else 0.
+    int32_t MigrateProgramFolderData();
+    int32_t ImportOldOptionsFile();
+    int32_t ImportOldIniSettings();
 
     // Members in the order of the program's state table.
     std::unique_ptr<tvOneNote> DefaultNote;

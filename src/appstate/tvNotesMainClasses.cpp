@@ -14,6 +14,9 @@ public:
     TMemoryStream* GetUiStateStream() override { return Vars->UiStateStream.get(); }
     TMemoryStream* GetSettingsStream() override { return Vars->SettingsStream.get(); }
     QString GetNotesPalPath() const override { return Vars->NotesPalPath; }
+    // Imported older notes take the note fonts of the settings.
+    const tvFont* GetHeaderFont() const override { return &Vars->HeaderFont; }
+    const tvFont* GetTextFont() const override { return &Vars->TextFont; }
 
 private:
     MVARS* Vars;

@@ -1,9 +1,64 @@
 #include "MVARSLocale.h"
 
+#include "MvarsTestSupport.h"
+
 #include <QLocale>
 #include <gtest/gtest.h>
 
-TEST(MVARSLocale, LocalesGiveTheirAbbreviationsAndLanguageFile)
+namespace {
+
+// Makes a locale the program's default for the lifetime of the object.
+class ScopedDefaultLocale {
+public:
+    explicit ScopedDefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~ScopedDefaultLocale() { QLocale::setDefault(Saved); }
+    ScopedDefaultLocale(const ScopedDefaultLocale&) = delete;
+    ScopedDefaultLocale& operator=(const ScopedDefaultLocale&) = delete;
+
+private:
+    QLocale Saved;
+};
+
+} // namespace
+
+TEST(MVARSLocale, SettingDefaultsTakeTheUserLocale)
+{
+    const struct {
+        const char* Locale;
+        const char* Language;
+        const char* Country;
+        const char* File;
+        int32_t Region;
+    } cases[] = {
+        {"es_ES", "ESN", "ESP", "Spanish.txt", 0},
+        {"pt_BR", "PTB", "BRA", "Portuguese.txt", 0},
+        {"nl_BE", "NLB", "BEL", "English.txt", 0}, // only Dutch of the Netherlands has a file
+        {"de_LI", "DEC", "LIE", "German.txt", 2},
+        {"ru_RU", "RUS", "RUS", "Russian.txt", 1},
+    };
+    for (const auto& c : cases) {
+        ScopedDefaultLocale locale{QLocale(QString::fromLatin1(c.Locale))};
+        MvarsTest::Environment environment;
+        const std::unique_ptr<MVARS> vars = environment.MakeVars();
+        EXPECT_EQ(vars->LanguageAbbrev, c.Language) << c.Locale;
+        EXPECT_EQ(vars->CountryCode, c.Country) << c.Locale;
+        EXPECT_EQ(vars->DefaultLanguageFile, c.File) << c.Locale;
+        EXPECT_EQ(vars->LinkRegion, c.Region) << c.Locale;
+    }
+}
+
+TEST(MVARSLocale, ALocaleWithoutTextsLeavesTheStateEmpty)
+{
+    ScopedDefaultLocale locale{QLocale::c()};
+    MvarsTest::Environment environment;
+    const std::unique_ptr<MVARS> vars = environment.MakeVars();
+    EXPECT_TRUE(vars->LanguageAbbrev.isEmpty());
+    EXPECT_TRUE(vars->CountryCode.isEmpty());
+    EXPECT_TRUE(vars->DefaultLanguageFile.isEmpty());
+    EXPECT_EQ(vars->LinkRegion, 0);
+}
+
+TEST(MVARSLocale, MoreLocalesGiveTheirAbbreviationsAndLanguageFile)
 {
     const struct {
         const char* Locale;
@@ -11,13 +66,8 @@ TEST(MVARSLocale, LocalesGiveTheirAbbreviationsAndLanguageFile)
         const char* Country;
         const char* File;
     } cases[] = {
-        {"es_ES", "ESN", "ESP", "Spanish.txt"},
-        {"pt_BR", "PTB", "BRA", "Portuguese.txt"},
-        {"nl_BE", "NLB", "BEL", "English.txt"}, // only Dutch of the Netherlands has a file
-        {"de_LI", "DEC", "LIE", "German.txt"},
         {"de_CH", "DES", "CHE", "German.txt"},
         {"en_US", "ENU", "USA", "English.txt"},
-        {"ru_RU", "RUS", "RUS", "Russian.txt"},
         {"zh_CN", "CHS", "CHN", "ChineseSmpl.txt"},
         {"zh_TW", "CHT", "TWN", "ChineseBig5.txt"},
         {"zh_HK", "ZHH", "HKG", "ChineseBig5.txt"},
@@ -35,15 +85,6 @@ TEST(MVARSLocale, LocalesGiveTheirAbbreviationsAndLanguageFile)
         EXPECT_EQ(country, c.Country) << c.Locale;
         EXPECT_EQ(LanguageFileForAbbrev(language), c.File) << c.Locale;
     }
-}
-
-TEST(MVARSLocale, ALocaleWithoutLanguageLeavesTheOutputs)
-{
-    QByteArray language = "kept", country = "kept";
-    EXPECT_FALSE(LocaleLanguageAbbrev(QLocale::c(), language));
-    EXPECT_FALSE(LocaleCountryAbbrev(QLocale::c(), country));
-    EXPECT_EQ(language, "kept");
-    EXPECT_EQ(country, "kept");
 }
 
 TEST(MVARSLocale, AbbreviationsAreComparedInUpperCase)

@@ -1,12 +1,19 @@
 #include "SelLang.h"
 
+#include "../notes/FakeLauncher.h"
+#include "CMSDNHelp.h"
+#include "LanguageTestSupport.h"
 #include "SystemFolders.h"
 #include "tvTVRegistry.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -179,6 +186,8 @@ TEST_F(AutostartTest, EntryIsWrittenRewrittenAndRemoved)
     // Nothing for the group or others.
     EXPECT_EQ(QFileInfo(Entry).permissions() & 0x00FF, QFile::Permissions());
     EXPECT_TRUE(QFileInfo(Entry).permissions().testFlags(QFile::ReadOwner | QFile::WriteOwner));
+    // The autostart folder did not exist: it is made for the owner alone.
+    EXPECT_EQ(QFileInfo(Folders.AutostartFolder()).permissions() & 0x00FF, QFile::Permissions());
     EXPECT_EQ(ParseExec(ExecLine(Entry)), QStringList{awkward});
     QFile file(Entry);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -211,4 +220,114 @@ TEST(AutostartExec, PathsParseBack)
     for (const QString& path : {QString("/usr/bin/tolvane-notes"), QString("/a b/c\td\ne"), QString("/x/\"q\"/'s'"),
                                 QString("/$v/`c`/\\/%f")})
         EXPECT_EQ(ParseExec(AutostartExecValue(path)), QStringList{path}) << path.toStdString();
+}
+
+class LangDialogTest : public LanguageFixture {
+protected:
+    void SetUp() override
+    {
+        LanguageFixture::SetUp();
+        Dialog.Vars = Vars.get();
+        Dialog.Language = &Language;
+    }
+    void WriteGerman()
+    {
+        QByteArray text = "[Program]\nName=Tolvane Notes\nVersion=1\nLanguage=Deutsch (German)\n[Captions]\nCount=600\n"
+                          "0=Tolvane Notizen\n18=W\xc3\xa4hlen Sie Ihre Sprache:\n33=Abbrechen\n94=Ausw\xc3\xa4hlen\n";
+        for (const MLanguage::LanguageEntry& row : MLanguage::LanguageTable())
+            text += QByteArray::number(row.CaptionsItem) + "=" + row.DisplayName + "\n";
+        WriteLanguageFile("German.txt", text);
+    }
+    QStringList Items()
+    {
+        QStringList items;
+        for (int i = 0; i < Dialog.ListBox1->count(); ++i) items << Dialog.ListBox1->item(i)->text();
+        return items;
+    }
+    QString Selected() { return Dialog.SelectedLanguage(); }
+
+    TLangF Dialog;
+};
+
+TEST_F(LangDialogTest, SuggestedFileMissingShowsEnglishInBothHalves)
+{
+    for (const char* file : {"German.txt", ""}) {
+        Vars->DefaultLanguageFile = file;
+        Dialog.show();
+        EXPECT_EQ(Dialog.windowTitle(), "Tolvane Notes 3.69");
+        EXPECT_EQ(Dialog.Label1->text(), "Select your preferred language (Select your preferred language:):");
+        EXPECT_EQ(Dialog.Button1->text(), "Select (Select)");
+        EXPECT_EQ(Dialog.Button2->text(), "Cancel (Cancel)");
+        EXPECT_EQ(Language.Name, "English");
+        EXPECT_EQ(Selected(), "English");
+        const QStringList items = Items();
+        ASSERT_EQ(items.size(), 29);
+        EXPECT_EQ(items.front(), "Arabic (Arabic)");
+        EXPECT_TRUE(items.contains(QString::fromUtf8("中文 (Chinese)")));
+        EXPECT_LT(items.indexOf("Danish (Danish)"), items.indexOf("Deutsch (German)"));
+        EXPECT_EQ(Vars->OpenDialogCount, 1);
+        Dialog.reject();
+        EXPECT_EQ(Vars->OpenDialogCount, 0);
+    }
+}
+
+TEST_F(LangDialogTest, SuggestedFilePresentShowsItsLanguageBesideEnglish)
+{
+    WriteGerman();
+    Vars->DefaultLanguageFile = "German.txt";
+    Dialog.show();
+    EXPECT_EQ(Dialog.windowTitle(), "Tolvane Notizen");
+    EXPECT_EQ(Dialog.Label1->text(), QString::fromUtf8("Select your preferred language (Wählen Sie Ihre Sprache:):"));
+    EXPECT_EQ(Dialog.Button1->text(), QString::fromUtf8("Select (Auswählen)"));
+    EXPECT_EQ(Dialog.Button2->text(), "Cancel (Abbrechen)");
+    EXPECT_EQ(Items().size(), 29);
+    EXPECT_EQ(Selected(), "Deutsch (German)");
+
+    // Enter on the default button closes with OK and the selection as the answer.
+    QTest::keyClick(Dialog.ListBox1, Qt::Key_Return);
+    EXPECT_EQ(Dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(Selected(), "Deutsch (German)");
+    EXPECT_EQ(Vars->OpenDialogCount, 0);
+}
+
+TEST_F(LangDialogTest, EnglishSuggestionShowsTheTextsAlone)
+{
+    Vars->DefaultLanguageFile = "English.txt";
+    Dialog.show();
+    EXPECT_EQ(Dialog.Label1->text(), "Select your preferred language:");
+    EXPECT_EQ(Dialog.Button1->text(), "Select");
+    EXPECT_EQ(Dialog.Button2->text(), "Cancel");
+    EXPECT_EQ(Dialog.size(), QSize(282, 289));
+}
+
+TEST_F(LangDialogTest, DoubleClickClosesOnlyOnAnItem)
+{
+    Vars->DefaultLanguageFile = "English.txt";
+    Dialog.show();
+    Dialog.ListBox1->clearSelection();
+    Dialog.ListBox1DblClick();
+    EXPECT_TRUE(Dialog.isVisible());
+
+    QListWidgetItem* item = Dialog.ListBox1->item(3);
+    const QPoint centre = Dialog.ListBox1->visualItemRect(item).center();
+    QTest::mouseClick(Dialog.ListBox1->viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(Dialog.ListBox1->viewport(), Qt::LeftButton, {}, centre);
+    EXPECT_FALSE(Dialog.isVisible());
+    EXPECT_EQ(Dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(Selected(), item->text());
+}
+
+TEST_F(LangDialogTest, F1OpensTheProgramHelp)
+{
+    FakeLauncher launcher;
+    Vars->Help = std::make_unique<TCMSDNHelp>(&launcher);
+    QFile help(Vars->HelpFile);
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.close();
+    Vars->DefaultLanguageFile = "English.txt";
+    Dialog.show();
+    QTest::keyClick(&Dialog, Qt::Key_F1);
+    ASSERT_EQ(launcher.Calls.size(), 1u);
+    EXPECT_EQ(launcher.Calls[0].Url, QUrl::fromLocalFile(QFileInfo(Vars->HelpFile).absoluteFilePath()));
+    EXPECT_TRUE(Dialog.isVisible());
 }
