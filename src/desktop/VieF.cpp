@@ -846,25 +846,19 @@ void NoteWindow::SetStaysOnTop(bool on)
     if (on && Frame->isVisible()) Frame->raise();
 }
 
-void NoteWindow::SetTopmost()
+void NoteWindow::SetStaysOnTopAt(bool on)
 {
     if (!Frame) return;
     if (HiddenAtEdge())
         Frame->setGeometry(Hided->EdgeLeft, Hided->EdgeTop, Hided->EdgeWidth, Hided->EdgeHeight);
     else
         Frame->setGeometry(Note.Left, Note.Top, std::max(Note.Width, 1), std::max(Note.Height, 1));
-    SetStaysOnTop(true);
+    SetStaysOnTop(on);
 }
 
-void NoteWindow::SetNonTopmost()
-{
-    if (!Frame) return;
-    if (HiddenAtEdge())
-        Frame->setGeometry(Hided->EdgeLeft, Hided->EdgeTop, Hided->EdgeWidth, Hided->EdgeHeight);
-    else
-        Frame->setGeometry(Note.Left, Note.Top, std::max(Note.Width, 1), std::max(Note.Height, 1));
-    SetStaysOnTop(false);
-}
+void NoteWindow::SetTopmost() { SetStaysOnTopAt(true); }
+
+void NoteWindow::SetNonTopmost() { SetStaysOnTopAt(false); }
 
 void NoteWindow::SetAlpha(int32_t alpha)
 {

@@ -199,6 +199,8 @@ private:
     void MeasureLines();
     void PlaceLabels(bool compact);
     void SetStaysOnTop(bool on);
+    // At the note's rectangle, or the edge box of a collapsed note.
+    void SetStaysOnTopAt(bool on);
     bool RecordShown() const;
     bool Guarded() const;
     bool HiddenAtEdge() const { return Note.HiddenAtEdge != 0; }
