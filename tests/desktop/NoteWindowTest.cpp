@@ -120,7 +120,9 @@ TEST_F(NoteWindowTest, OpensAtTheNoteRectangleAsAToolWindowOnTopWhenAsked)
         onTop ? w->SetNonTopmost() : w->SetTopmost();
         EXPECT_TRUE(frame->isVisible());
         EXPECT_EQ(frame->windowFlags().testFlag(Qt::WindowStaysOnTopHint), !onTop);
-        if (frame->windowHandle()) EXPECT_EQ(frame->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), !onTop);
+        if (frame->windowHandle()) {
+            EXPECT_EQ(frame->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint), !onTop);
+        }
 
         w->SetAlpha(100);
         EXPECT_NEAR(frame->windowOpacity(), 100 / 255.0, 0.01);
@@ -308,7 +310,7 @@ TEST_F(NoteWindowTest, HideNoteAndLanguage)
 
 TEST_F(NoteWindowTest, DestroyingAWindowClosesItsNoteDialog)
 {
-    for (const QByteArray dialog : {QByteArray("-1"), QByteArray(), QByteArray("abc")}) {
+    for (const QByteArray& dialog : {QByteArray("-1"), QByteArray(), QByteArray("abc")}) {
         auto w = OpenWindow();
         w->DialogUid = dialog;
         w.reset();
@@ -361,7 +363,9 @@ TEST_F(NoteWindowTest, BadRecordsOpenSafely)
             EXPECT_TRUE(w->HeaderLabel->alignment().testFlag(Qt::AlignHCenter));
             EXPECT_TRUE(w->TextLabel->alignment().testFlag(Qt::AlignLeft));
         }
-        if (w->AnniversaryLabel) EXPECT_EQ(w->AnniversaryLabel->text(), QStringLiteral("Anniversary!"));
+        if (w->AnniversaryLabel) {
+            EXPECT_EQ(w->AnniversaryLabel->text(), QStringLiteral("Anniversary!"));
+        }
         Record().Note = saved;
     }
 }

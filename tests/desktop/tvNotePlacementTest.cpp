@@ -65,7 +65,9 @@ TEST(NotePlacement, KeepOnMonitor)
         KeepOnMonitor(c.Monitors, box, slot);
         EXPECT_EQ(box, c.Expected);
         EXPECT_EQ(slot.Number, c.ExpectedNumber);
-        if (c.ExpectedNumber >= 0) EXPECT_EQ(slot.Bounds, c.Monitors[size_t(c.ExpectedNumber)].Bounds);
+        if (c.ExpectedNumber >= 0) {
+            EXPECT_EQ(slot.Bounds, c.Monitors[size_t(c.ExpectedNumber)].Bounds);
+        }
     }
 }
 
