@@ -327,12 +327,11 @@ void NoteWindow::Open()
     const bool noFocus = block.HasFlag(tvScheduleBlockView::FlagNoFocus);
     Frame->setAttribute(Qt::WA_ShowWithoutActivating, noFocus);
     const int32_t show = noFocus ? tvGMainVars::SW_SHOWNOACTIVATE : tvGMainVars::SW_SHOWNORMAL;
-    if (!Vars->IsOsVersion6OrLater && g) {
+    if (!Vars->IsOsVersion6OrLater && g)
         g->ShowWithDropShadow(Frame.get(), show);
-    } else {
+    else
         Frame->show();
-        if (!noFocus) Frame->activateWindow();
-    }
+    if (!noFocus) Frame->activateWindow();
     if (Host) Host->RefreshAllForms();
 
     if (block.HasFlag(tvScheduleBlockView::FlagTurnOff)) {
