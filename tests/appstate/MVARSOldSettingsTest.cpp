@@ -138,6 +138,18 @@ TEST_F(MVARSOldSettingsTest, MigrationOfAnEmptyProgramFolderChangesNothing)
     EXPECT_EQ(Entries(Env.Path("elsewhere")), QStringList({"x.tvs"}));
 }
 
+TEST_F(MVARSOldSettingsTest, MigrationWhereTheProgramFolderIsTheDataFolderKeepsEveryFile)
+{
+    Vars->ProgramFolder = Data;
+    for (const char* name : {"Skins/Main/a.tvs", "notes.lst", "notes.lst.bak", "notes.pal.bak", "notes.cfg"})
+        ASSERT_TRUE(WriteFile(Data + name, name));
+    const QStringList before = Entries(Data);
+    EXPECT_EQ(Vars->MigrateProgramFolderData(), 0);
+    EXPECT_EQ(Entries(Data), before);
+    EXPECT_EQ(FileBytes(Data + "Skins/Main/a.tvs"), "Skins/Main/a.tvs");
+    EXPECT_EQ(FileBytes(Data + "notes.lst.bak"), "notes.lst.bak");
+}
+
 // ---------------------------------------------------------------- "settings.cfg"
 
 TEST_F(MVARSOldSettingsTest, OldOptionsFileReachesTheOpenUiStateStore)
