@@ -210,7 +210,10 @@ int32_t MVARS::ImportOldIniSettings()
     EditorErrorColor = ini.ReadInteger(editor, QStringLiteral("EBG"), EditorErrorColorDefault);
     SkinFileName = ini.ReadString(skins, QStringLiteral("FileName"), QString());
     RandomSkin = ini.ReadBool(skins, QStringLiteral("Random Color"), RandomSkin);
-    SkinsFolder = ini.ReadString(skins, QStringLiteral("Dir"), SkinsFolder);
+    // A folder of the older Windows program ("C:\...") names no folder here: taken as it
+    // stands it would be made inside whatever folder the program was started from.
+    const QString skinsDir = ini.ReadString(skins, QStringLiteral("Dir"), SkinsFolder);
+    if (QDir::isAbsolutePath(skinsDir)) SkinsFolder = skinsDir;
     if (!SkinsFolder.isEmpty() && !QFileInfo(SkinsFolder).isDir()) QDir().mkpath(SkinsFolder);
     WarnOnSkinDelete = ini.ReadBool(skins, QStringLiteral("Warning"), true);
     HeaderFont = ReadNoteFont(ini, QStringLiteral("Header Font"), 12);

@@ -299,6 +299,24 @@ TEST_F(MVARSOldSettingsTest, LocaleNumbersAndSignaturesThatDoNotParse)
     }
 }
 
+TEST_F(MVARSOldSettingsTest, SkinsFolderOfTheIniFileIsTakenOnlyWhereItNamesAFolderHere)
+{
+    const QString started = QDir::currentPath();
+    ASSERT_TRUE(QDir().mkpath(Env.Path("started")) && QDir::setCurrent(Env.Path("started")));
+    const QString current = Vars->SkinsFolder;
+    ASSERT_TRUE(WriteFile(Vars->NotesCfgPath, "[Skins]\nDir=C:\\Old Notes\\Skins\\\n"));
+    EXPECT_EQ(Vars->ImportOldIniSettings(), 0);
+    EXPECT_EQ(Vars->SkinsFolder, current);
+    EXPECT_EQ(Entries(Env.Path("started")), QStringList());
+
+    const QString chosen = Env.Path("chosen/skins/");
+    ASSERT_TRUE(WriteFile(Vars->NotesCfgPath, "[Skins]\nDir=" + chosen.toUtf8() + "\n"));
+    EXPECT_EQ(Vars->ImportOldIniSettings(), 0);
+    EXPECT_EQ(Vars->SkinsFolder, chosen);
+    EXPECT_TRUE(QFileInfo(chosen).isDir());
+    QDir::setCurrent(started);
+}
+
 TEST_F(MVARSOldSettingsTest, IniFileInOtherEncodings)
 {
     struct Case {
