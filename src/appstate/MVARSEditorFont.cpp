@@ -62,6 +62,15 @@ bool IsOwnEdit(const QLineEdit* edit)
     return !qobject_cast<const QAbstractSpinBox*>(parent) && !qobject_cast<const QComboBox*>(parent);
 }
 
+// A window parented to the form (a dialog, a note window) is a window of its own and keeps
+// its own styling; only the controls inside the form's window belong to the form.
+bool InFormWindow(const QWidget* control, const QObject* form)
+{
+    for (const QWidget* w = control; w && w != form; w = w->parentWidget())
+        if (w->isWindow()) return false;
+    return true;
+}
+
 bool IsListView(const QWidget* w) { return qobject_cast<const QTreeWidget*>(w) || qobject_cast<const QListWidget*>(w); }
 
 void AlignItems(QTreeWidgetItem* item, int column, Qt::Alignment alignment)
@@ -93,6 +102,7 @@ int32_t MVARS::ApplyEditorFontToForm(QObject* component)
     // Every widget below the form, inside panels too, in the order they were made.
     const QList<QWidget*> controls = component->findChildren<QWidget*>();
     for (QWidget* control : controls) {
+        if (!InFormWindow(control, component)) continue;
         if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
             ApplyEditorFontToMemo(memo, EditorFont.get());
             SetBackground(memo, EditorBackColor);

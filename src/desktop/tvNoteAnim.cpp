@@ -267,6 +267,9 @@ bool tvThreadOperations::IsRunning(const tvNoteWindowOps* window) const
 int32_t tvThreadOperations::Add(tvNoteWindowOps* window, int32_t operation)
 {
     tvNotesAnim* running = nullptr;
+    // A cancelled request is served first; what it lets run may remove the window.
+    PendingAdd self{window, false};
+    Adds.push_back(&self);
     ++Walking;
     for (size_t i = 0; i < Items.size(); ++i) {
         tvSyncNoteAction* item = Items[i].get();
@@ -276,7 +279,9 @@ int32_t tvThreadOperations::Add(tvNoteWindowOps* window, int32_t operation)
         item->Cancel(Handover.get());
     }
     --Walking;
+    Adds.erase(std::find(Adds.begin(), Adds.end(), &self));
     Reap();
+    if (self.Removed) return -1;
     auto request = std::make_unique<tvSyncNoteAction>();
     request->Window = window;
     request->Operation = operation;
@@ -323,6 +328,9 @@ void tvThreadOperations::Clear()
 bool tvThreadOperations::RemoveWindow(tvNoteWindowOps* window)
 {
     if (!window) return false;
+    for (PendingAdd* add : Adds) {
+        if (add->Window == window) add->Removed = true;
+    }
     ++Walking;
     for (size_t i = 0; i < Items.size(); ++i) {
         tvSyncNoteAction* item = Items[i].get();

@@ -105,7 +105,8 @@ public:
 
     // The list index of the new request. Earlier requests on the window are cancelled;
     // one whose operation runs further up the stack is only told to stop, and the new
-    // request starts when that operation returns.
+    // request starts when that operation returns. -1 when the window was removed while
+    // the earlier requests ran out: it is about to go, and nothing may reach it.
     int32_t Add(tvNoteWindowOps* window, int32_t operation);
     void Reap();
     // Waits for every request (serving their operations) and frees them.
@@ -131,6 +132,12 @@ private:
         std::function<void()> Dispose;
     };
     std::vector<Disposal> Disposals;
+    // Adds still cancelling earlier requests, innermost last; RemoveWindow marks theirs.
+    struct PendingAdd {
+        tvNoteWindowOps* Window;
+        bool Removed;
+    };
+    std::vector<PendingAdd*> Adds;
     // Nested walks (a wait serves operations that add requests) never remove items.
     int32_t Walking = 0;
 };

@@ -540,12 +540,17 @@ int32_t tvReminderLoop::AddNoteWindow(std::unique_ptr<AList> entry)
 int32_t tvReminderLoop::RemoveNoteWindow(AList* entry, std::unique_ptr<AList>& taken)
 {
     if (!NoteWindows) return ErrNoList;
-    auto it = std::find_if(NoteWindows->begin(), NoteWindows->end(),
-                           [entry](const std::unique_ptr<AList>& e) { return e.get() == entry; });
-    if (it == NoteWindows->end()) return ErrNotFound;
-    taken = std::move(*it);
-    NoteWindows->erase(it);
-    return Ok;
+    try {
+        auto it = std::find_if(NoteWindows->begin(), NoteWindows->end(),
+                               [entry](const std::unique_ptr<AList>& e) { return e.get() == entry; });
+        // An entry no longer listed leaves nothing to take out.
+        if (it == NoteWindows->end()) return Ok;
+        taken = std::move(*it);
+        NoteWindows->erase(it);
+        return Ok;
+    } catch (...) {
+        return ErrRaised;
+    }
 }
 
 int32_t tvReminderLoop::DeleteNoteWindow(const QByteArray& uid)

@@ -75,7 +75,8 @@ public:
     void CloseNoteWindow(const QByteArray& uid);
     // The index of the new entry.
     int32_t AddNoteWindow(std::unique_ptr<AList> entry);
-    // Takes the entry out into `taken` without destroying it; ErrNotFound when not listed.
+    // Takes the entry out into `taken` without destroying it; `taken` stays empty when the
+    // entry is not listed.
     int32_t RemoveNoteWindow(AList* entry, std::unique_ptr<AList>& taken);
     int32_t DeleteNoteWindow(const QByteArray& uid);
     int32_t FindNoteWindow(const QByteArray& uid, AList*& entry);

@@ -202,7 +202,15 @@ TEST_F(MVARSEditorFontTest, TheWalkOverAllWindows)
     std::vector<int> calls;
     StandInNoteWindow first(1, calls), second(2, calls);
     panel.Windows = {&first, &second};
+    // A note window and a dialog that the panel parents are windows of their own: the walk
+    // over the panel leaves their memos to them.
+    first.Window.setParent(&panel.Panel, Qt::Tool);
+    auto* noteMemo = new QPlainTextEdit(&first.Window);
+    QWidget dialog(&panel.Panel, Qt::Dialog);
+    auto* dialogEdit = new QLineEdit(&dialog);
     EXPECT_EQ(Vars->ApplyEditorFontToAll(), 0);
+    EXPECT_FALSE(Styled(noteMemo));
+    EXPECT_FALSE(Styled(dialogEdit));
     EXPECT_TRUE(Styled(panel.Controls.Memo));
     EXPECT_TRUE(Styled(panel.Editor.Form.Memo));
     EXPECT_TRUE(Styled(panel.Editor.Form.List));

@@ -231,3 +231,27 @@ TEST_F(NoteAnimTest, RemovingAWindowCancelsItsPendingRequestFirst)
 }
 
 } // namespace
+
+namespace {
+
+// A new request's wait serves the pending one; a slide that lets events run may remove
+// the window meanwhile, and then no request may be left on it.
+TEST_F(NoteAnimTest, WindowRemovedWhileANewRequestWaitsGetsNoRequest)
+{
+    auto window = std::make_unique<FakeNoteWindow>();
+    window->Vars = &Vars;
+    FakeNoteWindow* raw = window.get();
+    raw->OnEdge = [&](FakeNoteWindow& w) {
+        if (Operations.RemoveWindow(&w)) Operations.DisposeAfterCall(&w, [&] { window.reset(); });
+    };
+    Operations.Add(raw, naExpandFromEdge);
+    EXPECT_EQ(Operations.Add(raw, naShowOpaque), -1);
+    EXPECT_EQ(window, nullptr);
+    for (const auto& item : Operations.Items) {
+        EXPECT_NE(item->Window, raw);
+        if (item->Thread) EXPECT_NE(item->Thread->Window, raw);
+    }
+    Operations.Clear();
+}
+
+} // namespace

@@ -562,7 +562,9 @@ TEST_F(ReminderLoopTest, WindowRegistryCodes)
     std::unique_ptr<AList> taken;
     EXPECT_EQ(Loop.RemoveNoteWindow(entry, taken), tvReminderLoop::Ok);
     EXPECT_EQ(taken.get(), entry);
-    EXPECT_EQ(Loop.RemoveNoteWindow(entry, taken), tvReminderLoop::ErrNotFound);
+    std::unique_ptr<AList> again;
+    EXPECT_EQ(Loop.RemoveNoteWindow(entry, again), tvReminderLoop::Ok);
+    EXPECT_EQ(again, nullptr);
     EXPECT_EQ(Loop.DestroyAllNoteWindows(), tvReminderLoop::Ok);
 }
 
