@@ -1,0 +1,6 @@
+#include "MLanguage.h"
+
+#include "tvIniFile.h"
+
+MLanguage::MLanguage() = default;
+MLanguage::~MLanguage() = default;

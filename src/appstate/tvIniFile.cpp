@@ -1,0 +1,199 @@
+#include "tvIniFile.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+namespace {
+
+// The characters 0x80-0x9F of Windows-1252; the rest of the code page is Latin-1. The five
+// unassigned bytes keep their C1 control code, as Windows maps them.
+constexpr char16_t Cp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString DecodeCp1252(const QByteArray& bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<uint8_t>(bytes[i]);
+        out[i] = (b >= 0x80 && b <= 0x9F) ? QChar(Cp1252High[b - 0x80]) : QChar(b);
+    }
+    return text;
+}
+
+QString Fold(const QString& name) { return name.toCaseFolded(); }
+
+} // namespace
+
+tvIniFile::tvIniFile(const QString& filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    if (file.size() > MaxFileBytes) return;
+    // Read one byte beyond the limit so that a file that grows (or a device without a size)
+    // cannot slip past it.
+    const QByteArray bytes = file.read(MaxFileBytes + 1);
+    if (bytes.size() > MaxFileBytes) return;
+    Parse(DecodeText(bytes));
+    Loaded = true;
+}
+
+tvIniFile tvIniFile::FromBytes(const QByteArray& bytes)
+{
+    tvIniFile ini;
+    if (bytes.size() > MaxFileBytes) return ini;
+    ini.Parse(DecodeText(bytes));
+    ini.Loaded = true;
+    return ini;
+}
+
+QString tvIniFile::DecodeText(const QByteArray& bytes)
+{
+    if (bytes.size() >= 2) {
+        const auto b0 = static_cast<uint8_t>(bytes[0]), b1 = static_cast<uint8_t>(bytes[1]);
+        if ((b0 == 0xFF && b1 == 0xFE) || (b0 == 0xFE && b1 == 0xFF)) {
+            QStringDecoder decoder(b0 == 0xFF ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                                   QStringConverter::Flag::Default);
+            return decoder.decode(bytes.mid(2));
+        }
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Default);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) {
+        if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+        return text;
+    }
+    return DecodeCp1252(bytes);
+}
+
+void tvIniFile::Parse(const QString& text)
+{
+    Section* current = nullptr;
+    qsizetype pos = 0;
+    const qsizetype size = text.size();
+    while (pos <= size) {
+        qsizetype end = pos;
+        while (end < size && text[end] != u'\n' && text[end] != u'\r') ++end;
+        const QString line = text.mid(pos, end - pos).trimmed();
+        pos = end + 1;
+        if (end < size && text[end] == u'\r' && end + 1 < size && text[end + 1] == u'\n') ++pos;
+
+        if (line.isEmpty() || line.startsWith(u';')) continue;
+        if (line.startsWith(u'[')) {
+            const qsizetype close = line.indexOf(u']');
+            const QString name = (close < 0 ? line.mid(1) : line.mid(1, close - 1)).trimmed();
+            const QString folded = Fold(name);
+            auto found = SectionIndex.constFind(folded);
+            if (found == SectionIndex.constEnd()) {
+                found = SectionIndex.insert(folded, SectionList.size());
+                SectionList.push_back(Section{name, {}, {}});
+            }
+            current = &SectionList[*found];
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (!current || eq <= 0) continue;
+        const QString key = line.left(eq).trimmed();
+        if (key.isEmpty()) continue;
+        QString value = line.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+            value = value.mid(1, value.size() - 2);
+        const QString folded = Fold(key);
+        if (current->Index.contains(folded)) continue;
+        current->Index.insert(folded, current->Entries.size());
+        current->Entries.push_back(Entry{key, value});
+    }
+}
+
+const tvIniFile::Section* tvIniFile::FindSection(const QString& name) const
+{
+    const auto found = SectionIndex.constFind(Fold(name.trimmed()));
+    return found == SectionIndex.constEnd() ? nullptr : &SectionList[*found];
+}
+
+const tvIniFile::Entry* tvIniFile::FindEntry(const QString& section, const QString& key) const
+{
+    const Section* s = FindSection(section);
+    if (!s) return nullptr;
+    const auto found = s->Index.constFind(Fold(key.trimmed()));
+    return found == s->Index.constEnd() ? nullptr : &s->Entries[*found];
+}
+
+QStringList tvIniFile::Sections() const
+{
+    QStringList names;
+    for (const Section& s : SectionList) names << s.Name;
+    return names;
+}
+
+bool tvIniFile::SectionExists(const QString& section) const { return FindSection(section) != nullptr; }
+
+QStringList tvIniFile::Keys(const QString& section) const
+{
+    QStringList keys;
+    if (const Section* s = FindSection(section))
+        for (const Entry& e : s->Entries) keys << e.Key;
+    return keys;
+}
+
+bool tvIniFile::ValueExists(const QString& section, const QString& key) const
+{
+    return FindEntry(section, key) != nullptr;
+}
+
+QString tvIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const
+{
+    const Entry* e = FindEntry(section, key);
+    return e ? e->Value : defaultValue;
+}
+
+bool tvIniFile::ParseInteger(const QString& text, int32_t& value)
+{
+    QString t = text;
+    bool negative = false;
+    if (t.startsWith(u'-') || t.startsWith(u'+')) {
+        negative = t.front() == u'-';
+        t.remove(0, 1);
+    }
+    int base = 10;
+    if (t.startsWith(u'$')) {
+        base = 16;
+        t.remove(0, 1);
+    } else if (t.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+        base = 16;
+        t.remove(0, 2);
+    }
+    if (t.isEmpty()) return false;
+    int64_t n = 0;
+    for (QChar c : t) {
+        const char16_t u = c.unicode();
+        int digit = -1;
+        if (u >= u'0' && u <= u'9') digit = u - u'0';
+        else if (base == 16 && u >= u'a' && u <= u'f') digit = u - u'a' + 10;
+        else if (base == 16 && u >= u'A' && u <= u'F') digit = u - u'A' + 10;
+        if (digit < 0) return false;
+        n = n * base + digit;
+        if (n > int64_t(UINT32_MAX)) return false;
+    }
+    if (negative) n = -n;
+    // Hexadecimal may spell a negative number by its bits, as "$FFFFFFFF" for -1.
+    if (base == 16 && !negative && n > INT32_MAX && n <= int64_t(UINT32_MAX)) n -= int64_t(1) << 32;
+    if (n < INT32_MIN || n > INT32_MAX) return false;
+    value = static_cast<int32_t>(n);
+    return true;
+}
+
+int32_t tvIniFile::ReadInteger(const QString& section, const QString& key, int32_t defaultValue) const
+{
+    const Entry* e = FindEntry(section, key);
+    int32_t value = defaultValue;
+    if (!e || !ParseInteger(e->Value, value)) return defaultValue;
+    return value;
+}
+
+bool tvIniFile::ReadBool(const QString& section, const QString& key, bool defaultValue) const
+{
+    return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
+}

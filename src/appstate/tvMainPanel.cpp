@@ -1,0 +1,3 @@
+#include "tvMainPanel.h"
+
+tvMainPanel* Form1 = nullptr;

@@ -1,0 +1,84 @@
+#pragma once
+// What the application state needs of the main panel and of the windows it keeps open. The
+// main panel implements tvMainPanel and sets Form1 before its creation handler runs; while
+// Form1 is null there is no panel yet and nothing here touches a window.
+#include <cstdint>
+#include <vector>
+
+class QSystemTrayIcon;
+class QWidget;
+class tvImageControl;
+class tvImageList;
+class tvNotesMainClasses;
+struct tvGlyphBitmap;
+
+// An open window that re-captions itself from the language lists.
+class tvPanelWindow {
+public:
+    virtual ~tvPanelWindow() = default;
+    virtual void ApplyLanguage() = 0;
+    // The window's top-level widget; the editor-font walk styles what it owns.
+    virtual QWidget* Widget() = 0;
+};
+
+// A desktop note window.
+class tvNoteWindowView : public tvPanelWindow {
+public:
+    // Styles the quick-edit memo, when the window has one, with the editor font, the note's
+    // text colour and the editor alignment; the memo's background stays.
+    virtual void ApplyEditorFont() = 0;
+};
+
+// The notes editor with its find dialog.
+class tvNotesEditorView : public tvPanelWindow {
+public:
+    // Null when no find dialog is open.
+    virtual tvPanelWindow* SearchForm() = 0;
+};
+
+class tvMainPanel {
+public:
+    // Speed buttons are numbered 1 to 11 as on the panel.
+    static constexpr int32_t SpeedButtonCount = 11;
+
+    virtual ~tvMainPanel() = default;
+
+    // The panel's own window: the owner of message boxes and of the windows it creates.
+    virtual QWidget* PanelWidget() = 0;
+    // Closing the panel ends the program.
+    virtual void Close() = 0;
+    // The application core; null before the panel has made it.
+    virtual tvNotesMainClasses* MainClasses() = 0;
+
+    // The open note windows in opening order. Walks are bracketed by LockNoteWindows and
+    // UnlockNoteWindows, which take no lock and always succeed.
+    virtual std::vector<tvNoteWindowView*> NoteWindows() = 0;
+    virtual bool LockNoteWindows() = 0;
+    virtual bool UnlockNoteWindows() = 0;
+
+    // Each null while that window is not open.
+    virtual tvNotesEditorView* NotesEditor() = 0;
+    virtual tvPanelWindow* OptionsForm() = 0;
+    virtual tvPanelWindow* RemindForm() = 0;
+    virtual tvPanelWindow* FolderForm() = 0;
+    virtual tvPanelWindow* LangForm() = 0;
+
+    // Captions and hints of the panel's actions, menus and colour items.
+    virtual void ApplyLanguage() = 0;
+    // The same on every open note properties dialog, in list order.
+    virtual void ApplyLanguageToNoteDialogs() = 0;
+    // The editor font on every open note properties dialog, in list order.
+    virtual void ApplyEditorFontToNoteDialogs() = 0;
+
+    // The skin targets; the panel owns them for as long as the program state exists.
+    virtual tvImageControl* Image1() = 0;
+    virtual tvImageList* ImageList1() = 0; // 16 x 16, panel and tray menus
+    virtual tvImageList* ImageList2() = 0; // 28 x 14, note header buttons
+    virtual tvImageList* ImageList4() = 0; // 14 x 14, note menu
+    // The glyph of SpeedButton1 to SpeedButton11; null for other numbers.
+    virtual tvGlyphBitmap* SpeedButtonGlyph(int32_t number) = 0;
+    virtual QSystemTrayIcon* TrayIcon() = 0;
+};
+
+// The one main panel; null until it exists.
+extern tvMainPanel* Form1;
