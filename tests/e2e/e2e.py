@@ -1,0 +1,314 @@
+#!/usr/bin/env python3
+"""End-to-end cases: the real program under Xvfb (1920 x 1080) with openbox and trayer,
+driven with xdotool and checked with xprop and xwininfo. Every case runs in a temporary
+HOME with every XDG folder inside it, is bounded in time, and ends what it started by
+process id.
+
+usage: e2e.py <case> --program PATH [--machine-folder PATH] [--default-machine-folder PATH]
+Exit 0 passed, 1 failed, 77 skipped (a tool is missing).
+"""
+import argparse
+import os
+import re
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+WIDTH, HEIGHT = 1920, 1080
+PANEL_W, PANEL_H = 228, 46
+REST_X, REST_Y = WIDTH - PANEL_W - 4, HEIGHT - PANEL_H - 4
+PARKED_Y = HEIGHT + 10
+TITLE = "Tolvane Notes"
+MUTEX = "TolvaneNotes3"
+
+
+class Skip(Exception):
+    pass
+
+
+class Failure(Exception):
+    pass
+
+
+def need(*tools):
+    missing = [t for t in tools if shutil.which(t) is None]
+    if missing:
+        raise Skip("missing: " + " ".join(missing))
+
+
+def wait_for(what, probe, timeout=15.0, step=0.1):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(step)
+
+
+class Session:
+    """A private X server with a window manager and a tray, and a private home."""
+
+    def __init__(self, program, with_wm=True):
+        self.program = program
+        self.processes = []  # (name, Popen), ended in reverse order
+        self.root = tempfile.mkdtemp(prefix="tv-e2e-")
+        self.env = self._private_env()
+        self.display = None
+        self.with_wm = with_wm
+
+    def _private_env(self):
+        env = {k: v for k, v in os.environ.items() if not k.startswith(("XDG_", "DBUS_", "QT_", "WAYLAND"))}
+        folders = {
+            "HOME": "home",
+            "XDG_CONFIG_HOME": "home/.config",
+            "XDG_DATA_HOME": "home/.local/share",
+            "XDG_CACHE_HOME": "home/.cache",
+            "XDG_STATE_HOME": "home/.local/state",
+            "XDG_RUNTIME_DIR": "runtime",
+            "TMPDIR": "tmp",
+        }
+        for key, sub in folders.items():
+            path = os.path.join(self.root, sub)
+            os.makedirs(path, exist_ok=True)
+            env[key] = path
+        os.chmod(env["XDG_RUNTIME_DIR"], 0o700)
+        env["XDG_CONFIG_DIRS"] = os.path.join(self.root, "etc-xdg")
+        env["XDG_DATA_DIRS"] = os.path.join(self.root, "share") + ":/usr/share"
+        # No session bus: nothing reaches the real desktop session.
+        env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(self.root, "no-bus")
+        env["QT_QPA_PLATFORM"] = "xcb"
+        return env
+
+    def start(self, name, argv, **kw):
+        p = subprocess.Popen(argv, env=self.env, stdin=subprocess.DEVNULL, **kw)
+        self.processes.append((name, p))
+        return p
+
+    def __enter__(self):
+        need("Xvfb", "xprop", "xwininfo")
+        if self.with_wm:
+            need("openbox", "trayer", "xdotool")
+        read_fd, write_fd = os.pipe()
+        self.start("Xvfb", ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{WIDTH}x{HEIGHT}x24",
+                            "-nolisten", "tcp", "-noreset"], pass_fds=(write_fd,))
+        os.close(write_fd)
+        number = b""
+        deadline = time.monotonic() + 10
+        while not number.endswith(b"\n") and time.monotonic() < deadline:
+            chunk = os.read(read_fd, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_fd)
+        if not number.strip():
+            raise Failure("Xvfb did not start")
+        self.display = ":" + number.decode().strip()
+        self.env["DISPLAY"] = self.display
+        if self.with_wm:
+            self.start("openbox", ["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            wait_for("the window manager", lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.xprop_root())
+            # The tray reserves no room, so the work area stays the whole screen.
+            self.start("trayer", ["trayer", "--edge", "top", "--align", "left", "--SetDockType", "false",
+                                  "--SetPartialStrut", "false", "--widthtype", "pixel", "--width", "64",
+                                  "--height", "24"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return self
+
+    def __exit__(self, *exc):
+        for name, p in reversed(self.processes):
+            if p.poll() is None:
+                p.send_signal(signal.SIGTERM)
+                try:
+                    p.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait(timeout=5)
+        shutil.rmtree(self.root, ignore_errors=True)
+        return False
+
+    def run(self, argv, timeout=10):
+        return subprocess.run(argv, env=self.env, capture_output=True, text=True, timeout=timeout)
+
+    def xprop_root(self, *props):
+        return self.run(["xprop", "-root", *props]).stdout
+
+    def start_program(self):
+        return self.start("program", [self.program], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    # ---- windows ----
+    def panel_window(self):
+        out = self.run(["xwininfo", "-root", "-tree"]).stdout
+        for line in out.splitlines():
+            m = re.match(r'\s*(0x[0-9a-f]+) "' + re.escape(TITLE) + r'":', line)
+            if m:
+                info = self.window_info(m.group(1))
+                if (info["w"], info["h"]) == (PANEL_W, PANEL_H):
+                    return m.group(1)
+        return None
+
+    def window_info(self, wid):
+        out = self.run(["xwininfo", "-id", wid]).stdout
+        def num(label):
+            m = re.search(label + r":\s+(-?\d+)", out)
+            return int(m.group(1)) if m else None
+        return {"x": num("Absolute upper-left X"), "y": num("Absolute upper-left Y"), "w": num("Width"),
+                "h": num("Height"), "mapped": "IsViewable" in out}
+
+    def other_windows(self, panel):
+        """Top-level windows of the program other than the panel: its dialogs."""
+        out = self.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.program_pid), ""]).stdout
+        return [w for w in out.split() if int(w) != int(panel or "0", 16)]
+
+    def answer_first_start(self, program):
+        """The first start asks before the panel appears; each question is answered with Enter."""
+        self.program_pid = program.pid
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            if program.poll() is not None:
+                raise Failure(f"the program ended during start-up ({program.returncode})")
+            panel = self.panel_window()
+            if panel and self.window_info(panel)["mapped"]:
+                return panel
+            for w in self.other_windows(panel):
+                self.run(["xdotool", "windowactivate", "--sync", w, "key", "--clearmodifiers", "Return"])
+            time.sleep(0.3)
+        raise Failure("no panel appeared")
+
+    def at_rest(self, panel):
+        wait_for("the panel at rest", lambda: (lambda i: i["mapped"] and (i["x"], i["y"]) == (REST_X, REST_Y))(
+            self.window_info(panel)), timeout=10)
+
+    def click(self, x, y):
+        self.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"])
+
+
+def expect(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+# ---- cases ----
+
+def case_second_start(s):
+    first = s.start_program()
+    panel = s.answer_first_start(first)
+    s.at_rest(panel)
+    second = s.run([s.program], timeout=15)
+    expect(second.returncode == 0, f"second start ended with {second.returncode}")
+    expect(first.poll() is None, "the first instance ended")
+    active = wait_for("the panel to be active", lambda: int(panel, 16) == active_window(s) or None, timeout=5)
+    expect(active, "the panel is not active")
+
+
+def active_window(s):
+    m = re.search(r"window id # (0x[0-9a-f]+)", s.xprop_root("_NET_ACTIVE_WINDOW"))
+    return int(m.group(1), 16) if m else 0
+
+
+def case_kill_restart(s):
+    first = s.start_program()
+    panel = s.answer_first_start(first)
+    s.at_rest(panel)
+    first.send_signal(signal.SIGKILL)
+    first.wait(timeout=5)
+    wait_for("the panel to go", lambda: s.panel_window() is None, timeout=5)
+    again = s.start_program()
+    s.program_pid = again.pid
+    panel = wait_for("a new panel", s.panel_window, timeout=20)
+    s.at_rest(panel)
+    expect(again.poll() is None, "the new start did not stay")
+
+
+def case_geometry(s):
+    workarea = s.xprop_root("_NET_WORKAREA")
+    expect(re.search(rf"=\s*0, 0, {WIDTH}, {HEIGHT}\b", workarea), "work area is not the whole screen: " + workarea)
+    program = s.start_program()
+    panel = s.answer_first_start(program)
+    s.at_rest(panel)
+    info = s.window_info(panel)
+    expect((info["w"], info["h"]) == (PANEL_W, PANEL_H), f"panel size {info['w']} x {info['h']}")
+    props = s.run(["xprop", "-id", panel, "_NET_WM_STATE", "_NET_WM_WINDOW_TYPE"]).stdout
+    expect("_NET_WM_STATE_ABOVE" in props, "panel not on top: " + props)
+    expect("_NET_WM_STATE_SKIP_TASKBAR" in props, "panel has a taskbar entry: " + props)
+    # SpeedButton1 (pMinimize) at 194,3, 14 x 14.
+    s.click(REST_X + 194 + 7, REST_Y + 3 + 7)
+    wait_for("the panel to be parked", lambda: not s.window_info(panel)["mapped"], timeout=5)
+    expect(s.window_info(panel)["y"] == PARKED_Y, f"parked at y {s.window_info(panel)['y']}")
+    expect(program.poll() is None, "the program ended")
+
+
+def case_exit_box(s):
+    program = s.start_program()
+    panel = s.answer_first_start(program)
+    s.at_rest(panel)
+    # SpeedButton2 (pClose) at 210,3: the question comes; its box is ticked, then Yes.
+    s.click(REST_X + 210 + 7, REST_Y + 3 + 7)
+    box = wait_for("the exit question", lambda: (s.other_windows(panel) or [None])[0], timeout=5)
+    s.run(["xdotool", "windowactivate", "--sync", box, "key", "--clearmodifiers", "shift+Tab", "space", "Return"])
+    program.wait(timeout=10)
+    expect(program.returncode == 0, f"exit code {program.returncode}")
+    again = s.start_program()
+    s.program_pid = again.pid
+    panel = wait_for("the panel", s.panel_window, timeout=20)
+    s.at_rest(panel)
+    s.click(REST_X + 210 + 7, REST_Y + 3 + 7)
+    again.wait(timeout=10)
+    expect(again.returncode == 0, "the second run did not end unasked")
+
+
+def case_close_command(s):
+    program = s.start_program()
+    panel = s.answer_first_start(program)
+    s.at_rest(panel)
+    path = os.path.join(s.env["XDG_RUNTIME_DIR"], MUTEX + ".socket")
+    mode = os.stat(path).st_mode & 0o777
+    expect(mode == 0o600, f"socket mode {oct(mode)}")
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as c:
+        c.settimeout(5)
+        c.connect(path)
+        c.sendall(b"close\n")
+        c.recv(16)
+    program.wait(timeout=10)
+    expect(program.returncode == 0, f"exit code {program.returncode}")
+
+
+CASES = {
+    "second_start": case_second_start,
+    "kill_restart": case_kill_restart,
+    "geometry": case_geometry,
+    "exit_box": case_exit_box,
+    "close_command": case_close_command,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--machine-folder", default="")
+    parser.add_argument("--default-machine-folder", default="/var/lib/tolvane-notes")
+    args = parser.parse_args()
+    try:
+        if os.path.realpath(args.machine_folder or args.default_machine_folder) == os.path.realpath(
+                args.default_machine_folder):
+            raise Skip("this build uses the machine's real shared folder; build with -DTV_MACHINE_DATA_DIR=...")
+        with Session(os.path.abspath(args.program)) as s:
+            CASES[args.case](s)
+    except Skip as e:
+        print("skipped:", e)
+        return SKIP
+    except (Failure, subprocess.TimeoutExpired) as e:
+        print("failed:", e)
+        return 1
+    print("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
