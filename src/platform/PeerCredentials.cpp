@@ -11,7 +11,7 @@
 
 namespace PeerCredentials {
 
-quint32 CurrentUser() { return static_cast<quint32>(::getuid()); }
+quint32 CurrentUser() { return static_cast<quint32>(::geteuid()); }
 
 std::optional<quint32> UserOfPeer(qintptr socketDescriptor)
 {
@@ -41,7 +41,7 @@ bool IsOwnPrivateFolder(const QByteArray& path, QString* reason)
         *reason = QStringLiteral("not a folder");
         return false;
     }
-    if (st.st_uid != ::getuid()) {
+    if (st.st_uid != ::geteuid()) {
         *reason = QStringLiteral("owned by another user");
         return false;
     }
@@ -61,7 +61,7 @@ QString UserRuntimeFolder(QString* error)
     if (!xdg.isEmpty() && xdg.startsWith('/') && IsOwnPrivateFolder(xdg, &reason))
         return QDir::cleanPath(QString::fromLocal8Bit(xdg));
 
-    const QString fallback = QDir::tempPath() + QStringLiteral("/tolvane-notes-%1").arg(::getuid());
+    const QString fallback = QDir::tempPath() + QStringLiteral("/tolvane-notes-%1").arg(::geteuid());
     const QByteArray path = QFile::encodeName(fallback);
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) reason = QString::fromLocal8Bit(std::strerror(errno));
     if (IsOwnPrivateFolder(path, &reason)) return fallback;

@@ -7,7 +7,7 @@
 
 namespace PeerCredentials {
 
-// The real user id of this process.
+// The effective user id of this process, as the system reports it for peers.
 quint32 CurrentUser();
 // The user id of the process connected to a Unix-domain socket; nullopt when the system does
 // not say (not a Unix socket, already closed).

@@ -10,11 +10,7 @@ namespace {
 
 constexpr const char* ProgramName = "tolvane-notes";
 // Shared data of all users; the installer creates it writable for the users of the program.
-#ifdef TV_MACHINE_DATA_DIR
-constexpr const char* MachineDataFolder = TV_MACHINE_DATA_DIR;
-#else
 constexpr const char* MachineDataFolder = "/var/lib/tolvane-notes";
-#endif
 
 std::atomic<const SystemFolders*> Redirection{nullptr};
 

@@ -55,13 +55,15 @@ def wait_for(what, probe, timeout=15.0, step=0.1):
 class Session:
     """A private X server with a window manager and a tray, and a private home."""
 
-    def __init__(self, program, with_wm=True):
+    def __init__(self, program, settings_tool):
         self.program = program
+        self.settings_tool = settings_tool
         self.processes = []  # (name, Popen), ended in reverse order
         self.root = tempfile.mkdtemp(prefix="tv-e2e-")
         self.env = self._private_env()
         self.display = None
-        self.with_wm = with_wm
+        # Without openbox and trayer the cases that need no window manager still run.
+        self.with_wm = all(shutil.which(t) for t in ("openbox", "trayer"))
 
     def _private_env(self):
         env = {k: v for k, v in os.environ.items() if not k.startswith(("XDG_", "DBUS_", "QT_", "WAYLAND"))}
@@ -93,8 +95,6 @@ class Session:
 
     def __enter__(self):
         need("Xvfb", "xprop", "xwininfo")
-        if self.with_wm:
-            need("openbox", "trayer", "xdotool")
         read_fd, write_fd = os.pipe()
         self.start("Xvfb", ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{WIDTH}x{HEIGHT}x24",
                             "-nolisten", "tcp", "-noreset"], pass_fds=(write_fd,))
@@ -161,30 +161,36 @@ class Session:
                 "h": num("Height"), "mapped": "IsViewable" in out}
 
     def other_windows(self, panel):
-        """Top-level windows of the program other than the panel: its dialogs."""
+        """Visible top-level windows of the program other than the panel: its dialogs."""
+        need("xdotool")
         out = self.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.program_pid), ""]).stdout
         return [w for w in out.split() if int(w) != int(panel or "0", 16)]
 
-    def answer_first_start(self, program):
-        """The first start asks before the panel appears; each question is answered with Enter."""
+    def settle_first_start(self):
+        """The questions of a first start are answered before the program runs."""
+        tool = self.run([self.settings_tool, "FirstStartDone=1"], timeout=30)
+        if tool.returncode != 0:
+            raise Failure("the first start could not be settled: " + tool.stderr)
+
+    def start_panel(self):
+        program = self.start_program()
         self.program_pid = program.pid
-        deadline = time.monotonic() + 30
-        while time.monotonic() < deadline:
-            if program.poll() is not None:
-                raise Failure(f"the program ended during start-up ({program.returncode})")
-            panel = self.panel_window()
-            if panel and self.window_info(panel)["mapped"]:
-                return panel
-            for w in self.other_windows(panel):
-                self.run(["xdotool", "windowactivate", "--sync", w, "key", "--clearmodifiers", "Return"])
-            time.sleep(0.3)
-        raise Failure("no panel appeared")
+        panel = wait_for("the panel", lambda: program.poll() is None and self.mapped_panel(), timeout=30)
+        if program.poll() is not None:
+            raise Failure(f"the program ended during start-up ({program.returncode})")
+        self.at_rest(panel)
+        return program, panel
+
+    def mapped_panel(self):
+        panel = self.panel_window()
+        return panel if panel and self.window_info(panel)["mapped"] else None
 
     def at_rest(self, panel):
         wait_for("the panel at rest", lambda: (lambda i: i["mapped"] and (i["x"], i["y"]) == (REST_X, REST_Y))(
             self.window_info(panel)), timeout=10)
 
     def click(self, x, y):
+        need("xdotool")
         self.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"])
 
 
@@ -195,47 +201,60 @@ def expect(condition, message):
 
 # ---- cases ----
 
-def case_second_start(s):
-    first = s.start_program()
-    panel = s.answer_first_start(first)
-    s.at_rest(panel)
-    second = s.run([s.program], timeout=15)
-    expect(second.returncode == 0, f"second start ended with {second.returncode}")
-    expect(first.poll() is None, "the first instance ended")
-    active = wait_for("the panel to be active", lambda: int(panel, 16) == active_window(s) or None, timeout=5)
-    expect(active, "the panel is not active")
-
-
 def active_window(s):
     m = re.search(r"window id # (0x[0-9a-f]+)", s.xprop_root("_NET_ACTIVE_WINDOW"))
     return int(m.group(1), 16) if m else 0
 
 
+def socket_path(s):
+    return os.path.join(s.env["XDG_RUNTIME_DIR"], MUTEX + ".socket")
+
+
+def close_by_command(s, program):
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as c:
+        c.settimeout(5)
+        c.connect(socket_path(s))
+        c.sendall(b"close\n")
+        c.recv(16)
+    program.wait(timeout=10)
+
+
+def case_second_start(s):
+    s.settle_first_start()
+    first, panel = s.start_panel()
+    second = s.run([s.program], timeout=15)
+    expect(second.returncode == 0, f"second start ended with {second.returncode}")
+    expect(first.poll() is None, "the first instance ended")
+    expect(len([w for w in [s.panel_window()] if w]) == 1, "a second panel")
+    if s.with_wm:
+        wait_for("the panel to be active", lambda: int(panel, 16) == active_window(s), timeout=5)
+
+
 def case_kill_restart(s):
-    first = s.start_program()
-    panel = s.answer_first_start(first)
-    s.at_rest(panel)
+    s.settle_first_start()
+    first, panel = s.start_panel()
     first.send_signal(signal.SIGKILL)
     first.wait(timeout=5)
     wait_for("the panel to go", lambda: s.panel_window() is None, timeout=5)
-    again = s.start_program()
-    s.program_pid = again.pid
-    panel = wait_for("a new panel", s.panel_window, timeout=20)
-    s.at_rest(panel)
+    expect(os.path.exists(os.path.join(s.env["XDG_RUNTIME_DIR"], MUTEX + ".lock")), "no lock left behind")
+    again, panel = s.start_panel()
     expect(again.poll() is None, "the new start did not stay")
 
 
 def case_geometry(s):
-    workarea = s.xprop_root("_NET_WORKAREA")
-    expect(re.search(rf"=\s*0, 0, {WIDTH}, {HEIGHT}\b", workarea), "work area is not the whole screen: " + workarea)
-    program = s.start_program()
-    panel = s.answer_first_start(program)
-    s.at_rest(panel)
+    if s.with_wm:
+        workarea = s.xprop_root("_NET_WORKAREA")
+        expect(re.search(rf"=\s*0, 0, {WIDTH}, {HEIGHT}\b", workarea), "work area is not the whole screen: " + workarea)
+    s.settle_first_start()
+    program, panel = s.start_panel()
     info = s.window_info(panel)
     expect((info["w"], info["h"]) == (PANEL_W, PANEL_H), f"panel size {info['w']} x {info['h']}")
-    props = s.run(["xprop", "-id", panel, "_NET_WM_STATE", "_NET_WM_WINDOW_TYPE"]).stdout
-    expect("_NET_WM_STATE_ABOVE" in props, "panel not on top: " + props)
-    expect("_NET_WM_STATE_SKIP_TASKBAR" in props, "panel has a taskbar entry: " + props)
+    if s.with_wm:
+        props = s.run(["xprop", "-id", panel, "_NET_WM_STATE"]).stdout
+        expect("_NET_WM_STATE_ABOVE" in props, "panel not on top: " + props)
+        expect("_NET_WM_STATE_SKIP_TASKBAR" in props, "panel has a taskbar entry: " + props)
+    kind = s.run(["xprop", "-id", panel, "_NET_WM_WINDOW_TYPE"]).stdout
+    expect("_NET_WM_WINDOW_TYPE_UTILITY" in kind, "panel is no tool window: " + kind)
     # SpeedButton1 (pMinimize) at 194,3, 14 x 14.
     s.click(REST_X + 194 + 7, REST_Y + 3 + 7)
     wait_for("the panel to be parked", lambda: not s.window_info(panel)["mapped"], timeout=5)
@@ -244,38 +263,48 @@ def case_geometry(s):
 
 
 def case_exit_box(s):
-    program = s.start_program()
-    panel = s.answer_first_start(program)
-    s.at_rest(panel)
+    s.settle_first_start()
+    program, panel = s.start_panel()
     # SpeedButton2 (pClose) at 210,3: the question comes; its box is ticked, then Yes.
     s.click(REST_X + 210 + 7, REST_Y + 3 + 7)
     box = wait_for("the exit question", lambda: (s.other_windows(panel) or [None])[0], timeout=5)
     s.run(["xdotool", "windowactivate", "--sync", box, "key", "--clearmodifiers", "shift+Tab", "space", "Return"])
     program.wait(timeout=10)
     expect(program.returncode == 0, f"exit code {program.returncode}")
-    again = s.start_program()
-    s.program_pid = again.pid
-    panel = wait_for("the panel", s.panel_window, timeout=20)
-    s.at_rest(panel)
+    again, panel = s.start_panel()
     s.click(REST_X + 210 + 7, REST_Y + 3 + 7)
     again.wait(timeout=10)
     expect(again.returncode == 0, "the second run did not end unasked")
 
 
 def case_close_command(s):
-    program = s.start_program()
-    panel = s.answer_first_start(program)
-    s.at_rest(panel)
-    path = os.path.join(s.env["XDG_RUNTIME_DIR"], MUTEX + ".socket")
-    mode = os.stat(path).st_mode & 0o777
+    s.settle_first_start()
+    program, panel = s.start_panel()
+    mode = os.stat(socket_path(s)).st_mode & 0o777
     expect(mode == 0o600, f"socket mode {oct(mode)}")
-    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as c:
-        c.settimeout(5)
-        c.connect(path)
-        c.sendall(b"close\n")
-        c.recv(16)
-    program.wait(timeout=10)
+    close_by_command(s, program)
     expect(program.returncode == 0, f"exit code {program.returncode}")
+    expect(not os.path.exists(socket_path(s)), "socket left behind")
+
+
+def case_terminate(s):
+    s.settle_first_start()
+    program, panel = s.start_panel()
+    program.send_signal(signal.SIGTERM)
+    program.wait(timeout=10)
+    expect(program.returncode == 0, f"exit code {program.returncode} after SIGTERM")
+
+
+def case_start_in_tray(s):
+    tool = s.run([s.settings_tool, "FirstStartDone=1", "StartInTray=1"], timeout=30)
+    expect(tool.returncode == 0, "settings not stored: " + tool.stderr)
+    program = s.start_program()
+    s.program_pid = program.pid
+    wait_for("the running program", lambda: os.path.exists(socket_path(s)))
+    time.sleep(2)
+    panel = s.panel_window()
+    expect(panel is None or not s.window_info(panel)["mapped"], "the panel is on screen")
+    expect(program.poll() is None, "the program ended")
 
 
 CASES = {
@@ -284,6 +313,8 @@ CASES = {
     "geometry": case_geometry,
     "exit_box": case_exit_box,
     "close_command": case_close_command,
+    "terminate": case_terminate,
+    "start_in_tray": case_start_in_tray,
 }
 
 
@@ -291,14 +322,15 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("case", choices=sorted(CASES))
     parser.add_argument("--program", required=True)
+    parser.add_argument("--settings-tool", default="")
     parser.add_argument("--machine-folder", default="")
     parser.add_argument("--default-machine-folder", default="/var/lib/tolvane-notes")
     args = parser.parse_args()
     try:
         if os.path.realpath(args.machine_folder or args.default_machine_folder) == os.path.realpath(
                 args.default_machine_folder):
-            raise Skip("this build uses the machine's real shared folder; build with -DTV_MACHINE_DATA_DIR=...")
-        with Session(os.path.abspath(args.program)) as s:
+            raise Skip("this build uses the machine's real shared folder; build with -DTV_COMMON_DATA_DIR=...")
+        with Session(os.path.abspath(args.program), os.path.abspath(args.settings_tool)) as s:
             CASES[args.case](s)
     except Skip as e:
         print("skipped:", e)
