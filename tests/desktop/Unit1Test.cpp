@@ -85,6 +85,9 @@ protected:
     {
         tvNotesMainClasses core;
         ASSERT_EQ(core.Notes->Load(), 0);
+        // The defaults of the panel's place depend on its size, as the panel sets it.
+        core.Vars->PanelWidth = TForm1::PanelClientWidth;
+        core.Vars->PanelHeight = TForm1::PanelClientHeight;
         core.Vars->OpenUiState();
         core.Vars->OpenSettings();
         core.Vars->LoadSettings();

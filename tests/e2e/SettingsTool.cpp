@@ -4,6 +4,7 @@
 #include "MVARS.h"
 #include "Note_List.h"
 #include "SelLang.h"
+#include "Unit1.h"
 #include "tvNotesMainClasses.h"
 
 #include <QApplication>
@@ -19,6 +20,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tv-e2e-settings: the notes cannot be loaded\n");
         return 1;
     }
+    // The defaults of the panel's place depend on its size, as the panel sets it.
+    core.Vars->PanelWidth = TForm1::PanelClientWidth;
+    core.Vars->PanelHeight = TForm1::PanelClientHeight;
     core.Vars->OpenUiState();
     core.Vars->OpenSettings();
     core.Vars->LoadSettings();

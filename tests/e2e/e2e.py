@@ -255,6 +255,18 @@ def case_geometry(s):
         expect("_NET_WM_STATE_SKIP_TASKBAR" in props, "panel has a taskbar entry: " + props)
     kind = s.run(["xprop", "-id", panel, "_NET_WM_WINDOW_TYPE"]).stdout
     expect("_NET_WM_WINDOW_TYPE_UTILITY" in kind, "panel is no tool window: " + kind)
+    # The skin is painted: the screenshot of the panel is no single colour.
+    shot = os.path.join(s.root, "panel.png")
+    grab = s.run([s.grab_tool, str(REST_X), str(REST_Y), str(PANEL_W), str(PANEL_H), shot])
+    expect(grab.returncode == 0, "no screenshot: " + grab.stderr)
+    expect(int(grab.stdout.strip() or 0) > 8, f"the panel shows {grab.stdout.strip()} colours")
+    expect(program.poll() is None, "the program ended")
+
+
+def case_minimize(s):
+    need("xdotool")
+    s.settle_first_start()
+    program, panel = s.start_panel()
     # SpeedButton1 (pMinimize) at 194,3, 14 x 14.
     s.click(REST_X + 194 + 7, REST_Y + 3 + 7)
     wait_for("the panel to be parked", lambda: not s.window_info(panel)["mapped"], timeout=5)
@@ -263,6 +275,7 @@ def case_geometry(s):
 
 
 def case_exit_box(s):
+    need("xdotool")
     s.settle_first_start()
     program, panel = s.start_panel()
     # SpeedButton2 (pClose) at 210,3: the question comes; its box is ticked, then Yes.
@@ -311,6 +324,7 @@ CASES = {
     "second_start": case_second_start,
     "kill_restart": case_kill_restart,
     "geometry": case_geometry,
+    "minimize": case_minimize,
     "exit_box": case_exit_box,
     "close_command": case_close_command,
     "terminate": case_terminate,
@@ -323,6 +337,7 @@ def main():
     parser.add_argument("case", choices=sorted(CASES))
     parser.add_argument("--program", required=True)
     parser.add_argument("--settings-tool", default="")
+    parser.add_argument("--grab-tool", default="")
     parser.add_argument("--machine-folder", default="")
     parser.add_argument("--default-machine-folder", default="/var/lib/tolvane-notes")
     args = parser.parse_args()
@@ -331,6 +346,7 @@ def main():
                 args.default_machine_folder):
             raise Skip("this build uses the machine's real shared folder; build with -DTV_COMMON_DATA_DIR=...")
         with Session(os.path.abspath(args.program), os.path.abspath(args.settings_tool)) as s:
+            s.grab_tool = os.path.abspath(args.grab_tool)
             CASES[args.case](s)
     except Skip as e:
         print("skipped:", e)
