@@ -3,6 +3,7 @@
 // alone reading the same rows.
 #include "MVARS.h"
 #include "Note_List.h"
+#include "SelLang.h"
 #include "SystemFolders.h"
 #include "Unit1.h"
 #include "tvNotesMainClasses.h"
@@ -30,8 +31,12 @@ QString& NotesDbPath()
 // Fills the data folder once with the notes, as a run of the program stores them.
 void StoreNotes()
 {
+    // A later start than the first, which would ask for the language.
+    UpdateRunCounter();
     tvNotesMainClasses core;
     core.Notes->Load();
+    core.Vars->PanelWidth = TForm1::PanelClientWidth;
+    core.Vars->PanelHeight = TForm1::PanelClientHeight;
     core.Vars->OpenUiState();
     core.Vars->OpenSettings();
     core.Vars->LoadSettings();
