@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <span>
 
 class MVARS;
 
@@ -35,7 +36,7 @@ public:
         qsizetype CaptionsItem;
     };
     // The languages known by display name, in lookup order.
-    static const LanguageEntry* LanguageTable(qsizetype& count);
+    static std::span<const LanguageEntry> LanguageTable();
     // The file of a display name; empty when the name is unknown or is English.
     static QByteArray FileForDisplayName(const QByteArray& displayName);
 

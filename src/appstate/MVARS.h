@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class Clock;
 class MLanguage;
 class PowerService;
 class QLineEdit;
@@ -34,6 +35,9 @@ class tvTVRegistry;
 namespace tvColors {
 constexpr int32_t clBlack = 0x000000;
 }
+
+// A font with the properties the platform gives a new one.
+TFontData tvNewPlatformFont();
 
 // Background, header text and body text colours of a note.
 struct tvColorScheme {
@@ -72,8 +76,19 @@ public:
     // Power-off request bits.
     static constexpr uint32_t EWX_SHUTDOWN = 1, EWX_REBOOT = 2, EWX_FORCE = 4;
     static constexpr int32_t EditorErrorColorDefault = 0xC1C1FF;
+    // Values of EditorAlignment.
+    static constexpr int32_t AlignLeft = 0, AlignCentre = 1, AlignRight = 2;
+    static constexpr uint8_t AlphaMinDefault = 100, AlphaMaxDefault = 255;
+    static constexpr int32_t TurnOffSecondsDefault = 30;
+    static constexpr int32_t RemindIntervalDefault = 900000;
+    static constexpr int32_t NoteMaxTextLenDefault = 36;
+    static constexpr int32_t AnimationSpeedDefault = 50;
+    static constexpr int32_t HeaderFontSize = 12, TextFontSize = 10, PrintFontSize = 10;
+    static constexpr const char* NoteFontName = "Comic Sans MS";
+    static constexpr const char* PrintFontName = "Courier New";
 
-    MVARS();
+    // The clock gives the default note's alarm time; the program's own when not given.
+    explicit MVARS(const Clock* clock = nullptr);
     ~MVARS();
     MVARS(const MVARS&) = delete;
     MVARS& operator=(const MVARS&) = delete;
@@ -81,6 +96,8 @@ public:
     // ---- state object ----
     void SetDefaults();
     void SetAnimationSpeed(int32_t speed);
+    // The web-link region of a locale's language abbreviation, compared exactly.
+    static int32_t LinkRegionOf(const QByteArray& languageAbbrev);
     // True when the session manager accepted the request.
     bool ShutdownComputer(bool restart, bool force);
     // Empty when no monitor covers the point and none is primary.
@@ -107,14 +124,61 @@ public:
     int32_t ApplyColumnAlignment(QWidget* listView);
 
     // ---- data folder ----
+    // Settles the data folder before anything reads data: 0 paths and stores made (also
+    // when QuitRequested was raised on the way), -1 no record or stopped before the paths.
+    int32_t InitDataFolder();
+    // The data-folder record's Save, or -1 without a record.
+    int32_t SaveFolderOptions();
+    // "TV Tolvane Notes" in the Documents folder, or in the home folder without one.
+    QString StandardDataFolder() const;
 
     // ---- locale ----
+    void DetectLocale();
+    void DetectLocaleLanguage(QByteArray& languageAbbrev, QByteArray& defaultFile, QByteArray& countryAbbrev);
 
     // ---- web links ----
+    // 0 when "syslink.dat" was used, -1 when the built-in table was.
+    int32_t LoadLinks();
+    // True once the desktop accepted the page; an empty link is not opened.
+    bool OpenHomePage();
+    bool OpenSupportPage();
+    bool OpenHelpPage();
+    bool OpenSkinsPage();
+    static std::array<QString, LinkCount> BuiltInLinks();
+    // 0 with all 15 links read from the file, else -1 with `links` as it was.
+    static int32_t ReadSysLinkFile(const QString& path, std::array<QString, LinkCount>& links);
+    // Only http and https addresses leave the program as links.
+    static bool IsWebLink(const QString& link);
+    // Where the pages go; not owned. Without one the desktop's launcher is used.
+    class Launcher* LinkLauncher = nullptr;
 
     // ---- note placement ----
+    // Edges as the placement counts them: Right = Left + width, Bottom = Top + height.
+    struct NoteRect {
+        int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+        bool operator==(const NoteRect&) const = default;
+    };
+    static constexpr int32_t CornerTopLeft = 1, CornerBottomLeft = 2, CornerTopRight = 3, CornerBottomRight = 4;
+    void GetDefaultNoteSize(int32_t sizeClass, int32_t& width, int32_t& height);
+    void GetRandomNotePos(int32_t& top, int32_t& left, int32_t width, int32_t height);
+    void FindFreeNotePlace(int32_t& top, int32_t& left, int32_t width, int32_t height);
+    static int32_t FindNearestObstacles(int32_t corner, int32_t skipIndex, const NoteRect& workArea, int32_t x,
+                                        int32_t y, const std::vector<NoteRect>& obstacles, int32_t& vertical,
+                                        int32_t& leftBound, int32_t& rightBound);
+    // The free-place search on one monitor among the given obstacles.
+    static void FindFreePlaceAmong(const MonitorInfo& monitor, const std::vector<NoteRect>& obstacles,
+                                   int32_t& top, int32_t& left, int32_t width, int32_t height);
+    // The rectangles of the notes on the desktop, in collection order: not in the trash,
+    // shown, not hidden at the screen edge.
+    static std::vector<NoteRect> VisibleNoteRects(const class TNote& notes);
+    // A uniform draw with low <= r < high; tests fix it. Without one the global generator.
+    std::function<int32_t(int32_t low, int32_t high)> PlacementRandom;
 
     // ---- older settings files ----
+    // 1 when the program folder held an old skins folder, else 0.
+    int32_t MigrateProgramFolderData();
+    int32_t ImportOldOptionsFile();
+    int32_t ImportOldIniSettings();
 
     // Members in the order of the program's state table.
     std::unique_ptr<tvOneNote> DefaultNote;
@@ -156,7 +220,7 @@ public:
     int32_t AnimationTime = 0;
     int32_t AnimationSteps = 0;
     double AnimationTimeFactor = 0.0;
-    int32_t AnimationSpeed = 50;
+    int32_t AnimationSpeed = AnimationSpeedDefault;
     tvHotKey HotKeyNewNote, HotKeyEditor, HotKeyOptions, HotKeyQuickNote, HotKeyClipNote;
     std::array<int32_t, HotKeyCount> DefaultHotKeys{};
     QString PrintSign;
@@ -165,15 +229,15 @@ public:
     int32_t OptionsLastTab = 0;
     bool StartInTray = false;
     int32_t TickInterval = 1000;
-    int32_t RemindInterval = 900000;
+    int32_t RemindInterval = RemindIntervalDefault;
     bool AutoRun = true;
     bool CompactLayout = false;
     std::array<QString, SoundCount> Sounds;
     std::array<QString, SoundCount> DefaultSounds;
     bool WarnOnDel = true;
     bool UseAlpha = true;
-    uint8_t AlphaMin = 100;
-    uint8_t AlphaMax = 255;
+    uint8_t AlphaMin = AlphaMinDefault;
+    uint8_t AlphaMax = AlphaMaxDefault;
     float AlphaSpeed = 2.0f;
     bool ClassicHideAll = false, ClassicShowAll = false, ClassicScheduled = false;
     QByteArray LangFolder;
@@ -183,7 +247,7 @@ public:
     float AlphaStepMin = 1.0f;
     bool NoteRandColor = true;
     bool NoteRandPos = false;
-    int32_t NoteMaxTextLen = 36;
+    int32_t NoteMaxTextLen = NoteMaxTextLenDefault;
     bool ClipNoteEditable = false;
     int32_t OpenDialogCount = 0;
     std::unique_ptr<tvHelperBlock> StructsHelper;
@@ -198,7 +262,7 @@ public:
     std::array<QString, LinkCount> Links;
     std::array<int32_t, OptionsPageCount> OptionsPages{0, 1, 3, 4, 2, 5};
     bool TurnOffMessage = true;
-    int32_t TurnOffSeconds = 30;
+    int32_t TurnOffSeconds = TurnOffSecondsDefault;
     bool TurnOffForce = true;
     std::unique_ptr<TFontData> EditorFont;
     int32_t EditorTextColor = tvColors::clWindowText;
@@ -209,5 +273,8 @@ public:
     QByteArray DefaultLanguageFile;
 
 private:
+    // AlphaRange and AlphaStep from AlphaMin and AlphaMax.
+    void UpdateAlphaStep();
+
     PowerService* Power = nullptr;
 };

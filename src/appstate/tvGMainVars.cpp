@@ -1,10 +1,13 @@
 #include "tvGMainVars.h"
 
+#include "WaitableTimer.h"
+
 #include <QCoreApplication>
 #include <QRegion>
 #include <QThread>
 #include <QWidget>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -66,3 +69,57 @@ bool tvGMainVars::ProcessIdToSessionId(QString& sessionId) const
     sessionId = qEnvironmentVariable("XDG_SESSION_ID");
     return !sessionId.isEmpty();
 }
+
+// ---- layered style, drop-shadow show, short waits, session notice ----
+
+namespace {
+const char* const LayeredProperty = "tvLayered";
+} // namespace
+
+bool tvGMainVars::IsLayered(const QWidget* window)
+{
+    return window && window->property(LayeredProperty).toBool();
+}
+
+void tvGMainVars::SetLayered(QWidget* window) const
+{
+    if (!window || IsLayered(window)) return;
+    window->setProperty(LayeredProperty, true);
+    SetLayeredWindowAttributes(window, 0, 255, LWA_ALPHA);
+}
+
+void tvGMainVars::ClearLayered(QWidget* window) const
+{
+    if (!IsLayered(window)) return;
+    window->setProperty(LayeredProperty, false);
+    window->setWindowOpacity(1.0);
+    window->update();
+}
+
+bool tvGMainVars::ShowWithDropShadow(QWidget* window, int32_t showCommand) const
+{
+    if (!window) return false;
+    window->hide();
+    if (showCommand == SW_HIDE) return true;
+    window->setAttribute(Qt::WA_ShowWithoutActivating, showCommand == SW_SHOWNOACTIVATE);
+    window->show();
+    return true;
+}
+
+void tvGMainVars::Delay(int64_t n) const
+{
+    constexpr int64_t HundredNsPerTenthMs = 1000;
+    if (n <= 0) return;
+    n = std::min(n, std::numeric_limits<int64_t>::max() / HundredNsPerTenthMs);
+    LinuxWaitableTimer timer;
+    if (!timer.Create()) return;
+    if (timer.SetRelative(n * HundredNsPerTenthMs)) timer.Wait();
+    timer.Close();
+}
+
+bool tvGMainVars::RegisterSessionNotification(SessionNotifier::Handler handler) const
+{
+    return SessionNotifier::Current().Register(std::move(handler));
+}
+
+bool tvGMainVars::UnregisterSessionNotification() const { return SessionNotifier::Current().Unregister(); }

@@ -1,27 +1,13 @@
 #include "tvIniFile.h"
 
+#include "tvLegacyText.h"
+
 #include <QFile>
 #include <QStringDecoder>
+#include <filesystem>
+#include <system_error>
 
 namespace {
-
-// The characters 0x80-0x9F of Windows-1252; the rest of the code page is Latin-1. The five
-// unassigned bytes keep their C1 control code, as Windows maps them.
-constexpr char16_t Cp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QString DecodeCp1252(const QByteArray& bytes)
-{
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<uint8_t>(bytes[i]);
-        out[i] = (b >= 0x80 && b <= 0x9F) ? QChar(Cp1252High[b - 0x80]) : QChar(b);
-    }
-    return text;
-}
 
 QString Fold(const QString& name) { return name.toCaseFolded(); }
 
@@ -29,6 +15,12 @@ QString Fold(const QString& name) { return name.toCaseFolded(); }
 
 tvIniFile::tvIniFile(const QString& filePath)
 {
+    // Only a regular file or a compiled-in resource: a pipe or a device would block or never
+    // end.
+    std::error_code error;
+    const bool resource = filePath.startsWith(u':');
+    if (!resource && !std::filesystem::is_regular_file(std::filesystem::path(filePath.toStdU16String()), error))
+        return;
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly)) return;
     if (file.size() > MaxFileBytes) return;
@@ -59,13 +51,9 @@ QString tvIniFile::DecodeText(const QByteArray& bytes)
             return decoder.decode(bytes.mid(2));
         }
     }
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Default);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) {
-        if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-        return text;
-    }
-    return DecodeCp1252(bytes);
+    QString text = LegacyText::FromAnsi(bytes);
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    return text;
 }
 
 void tvIniFile::Parse(const QString& text)

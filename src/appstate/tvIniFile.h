@@ -16,7 +16,8 @@ public:
     static constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
 
     tvIniFile() = default;
-    // Reads the whole file at once; a missing or unreadable file gives an empty one.
+    // Reads the whole file at once; a missing or unreadable file, or one that is not a regular
+    // file, gives an empty one.
     explicit tvIniFile(const QString& filePath);
     static tvIniFile FromBytes(const QByteArray& bytes);
     // UTF-16 with a byte-order mark, else UTF-8 when valid (a UTF-8 mark is dropped), else

@@ -51,6 +51,13 @@ public:
     QString CommonFolder() const;
     QString DatabaseFilePath() const;
     QString OldFilePath() const;
+    // Why the recorded shared folder cannot be trusted, or empty when it can: the
+    // machine-wide folder, the folder of "settings.db" and the shared data folder must be
+    // real folders that only root or members of the machine-wide folder's group can change.
+    QString SharedFolderProblem(const QString& folder) const;
+    // Per user from now on, with this user's own recorded path; the shared row stays as it
+    // is. 0, -4 nothing recorded for this user, or -3.
+    int32_t FallBackToOwnPath();
 
     tvTVRegistry* Registry;
     void* StructsHelper;
@@ -72,6 +79,15 @@ public:
     bool Settled = false;
 
 private:
+    bool CommonGroup(uint32_t& group) const;
+
+    // "settings.db" could not be reached or its folder was refused: it is not rewritten
+    // from a per-user choice.
+    bool KeepSharedRow = false;
+    // The row read or written last holds the shared flag.
+    bool RowWasCommon = false;
+    // The last database step failed to reach the file (locked, no rights), not on its content.
+    bool LastFailureWasAccess = false;
     QString OldNotesFile;
     QString OldActionsFile;
 };

@@ -3,12 +3,14 @@
 // and the cutting of the active skin's atlas onto the main panel.
 #include "tvTNSkin.h"
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+class FileReplacer;
 class MVARS;
 class TStream;
 class tvPanelSkinParts;
@@ -84,16 +86,24 @@ public:
     // 0, or -1.
     int32_t Rescan();
 
+    // The built-in skin record compiled into the program; empty when it is missing.
+    static QByteArray BuiltInRecord();
+
     // Whether a header or skin is a panel skin the catalogue lists.
     bool IsPanelSkin(const std::array<char, 5>& signature, int32_t kind, int32_t subkind, int32_t version) const;
 
     MVARS* Vars = nullptr;
     int32_t AtlasWidth = DefaultAtlasWidth;
     int32_t AtlasHeight = DefaultAtlasHeight;
+    // Exports and imports go through it; tests hand in one that fails.
+    FileReplacer* Replacer;
 
 private:
     void ScanFolder();
     // 0, -4 when the file cannot be opened, else the reader's status.
     int32_t ReadSkinFile(const QString& path, tvTNSkin& skin);
     bool InSkinsFolder(const QString& path) const;
+    // 0, -4 when the file cannot be created, else the writer's status; an old file at the
+    // path stays whole on failure.
+    int32_t WriteSkinFile(const QString& path, tvTNSkin& skin);
 };

@@ -81,7 +81,7 @@ int32_t tvTNSkin::GetRecordSize(int32_t& size) const
 {
     // Computed wide: hostile W and H must not wrap into a small positive size.
     if (Width < 0 || Height < 0) return -1;
-    int64_t total = FixedBodySize + 4 * int64_t(Width) * int64_t(Height) + 4;
+    int64_t total = FixedBodySize + 4 * int64_t(Width) * int64_t(Height) + CheckWordSize;
     for (const QString* text : Texts()) total += tvStructs::WideStringRecordSize(*text);
     if (total > INT32_MAX - 4) return -1;
     size = int32_t(total);
@@ -91,7 +91,7 @@ int32_t tvTNSkin::GetRecordSize(int32_t& size) const
 int32_t tvTNSkin::Serialize(uint8_t* body, int32_t length) const
 {
     int32_t needed = 0;
-    if (!body || GetRecordSize(needed) != 0 || length < needed - 4) return -1;
+    if (!body || GetRecordSize(needed) != 0 || length < needed - CheckWordSize) return -1;
     if (Bitmap->Width() < Width || Bitmap->Height() < Height) return -1;
     std::memcpy(body, Signature.data(), 4);
     int32_t pos = 4;
@@ -130,7 +130,7 @@ int32_t tvTNSkin::Deserialize(const uint8_t* body, int32_t length)
     // The pixels and the check word must lie inside the body before the atlas is allocated.
     if (Width < 0 || Height < 0) return -1;
     const int64_t pixelBytes = 4 * int64_t(Width) * int64_t(Height);
-    if (pixelBytes + 4 > int64_t(length) - pos) return -1;
+    if (pixelBytes + CheckWordSize > int64_t(length) - pos) return -1;
     if (!Bitmap->SetSize(Width, Height)) return -1;
     for (int32_t y = 0; y < Height; ++y)
         for (int32_t x = 0; x < Width; ++x) {

@@ -39,8 +39,9 @@ class tvTNSkin {
 public:
     static constexpr int32_t MaxBodyLength = 16777216;
     static constexpr int32_t TextCount = 6;
-    // Header numbers and signature before the texts.
-    static constexpr int32_t FixedBodySize = 40;
+    // The signature and the eight header numbers before the texts.
+    static constexpr int32_t FixedBodySize = 36;
+    static constexpr int32_t CheckWordSize = 4;
     static constexpr uint32_t CheckSeed = 0x5476534Bu;
     static constexpr std::array<char, 4> PanelSignature{'t', 'v', 'M', 'S'};
 

@@ -59,13 +59,19 @@ TNote::~TNote()
 int32_t TNote::Load()
 {
     if (Loaded) return ErrAlreadyLoaded;
+    ImportedUIDs.clear();
+    OldNotesToRetire.clear();
     if (QFileInfo::exists(DatabasePath)) {
         if (OpenDatabase(DatabasePath) != Ok) return ErrOpen;
         if (LoadNotes() != Ok) return ErrLoad;
-    } else if (CreateDatabase(DatabasePath) != Ok) {
-        return ErrOpen;
+        // An earlier import that could not store its notes left the old file under its name.
+        if (Notes.empty() && QFileInfo::exists(OldNotesFile)) ImportOldNotes(OldNotesFile);
+    } else {
+        if (CreateDatabase(DatabasePath) != Ok) return ErrOpen;
+        ImportOldNotes(OldNotesFile);
     }
-    RetireOldActionsFile();
+    // The actions belong to notes not yet stored while the old notes file waits.
+    if (OldNotesToRetire.isEmpty()) RetireOldActionsFile();
     ChangeCount = 0;
     Loaded = true;
     return Ok;
@@ -91,6 +97,8 @@ int32_t TNote::Close()
     Clear();
     Loaded = false;
     Database.reset();
+    OldNotesToRetire.clear();
+    ImportedUIDs.clear();
     return Ok;
 }
 
@@ -252,7 +260,9 @@ int32_t TNote::SaveNotes()
 {
     if (!Database) return ErrNoDatabase;
     try {
-        return Database->SaveNotes(Notes);
+        const int32_t result = Database->SaveNotes(Notes);
+        if (result == Ok && !OldNotesToRetire.isEmpty()) RetireImportedFiles();
+        return result;
     } catch (...) {
         return ErrRaised;
     }

@@ -15,6 +15,7 @@
 
 class Clock;
 class TMemoryStream;
+class Note_List; // the older note record, tvOldNoteList.h
 
 // The codes handed to TNote::OnChange. NoteUnchanged is never delivered: receivers see it
 // as NoteChanged.
@@ -37,6 +38,10 @@ public:
     virtual TMemoryStream* GetSettingsStream() = 0;
     // The older actions file "notes.pal".
     virtual QString GetNotesPalPath() const = 0;
+    // The note fonts of the settings, given to notes imported from older files; none leaves
+    // the fonts of a new record.
+    virtual const tvFont* GetHeaderFont() const { return nullptr; }
+    virtual const tvFont* GetTextFont() const { return nullptr; }
 };
 
 class TSkin {
@@ -64,6 +69,20 @@ public:
     static constexpr int32_t ErrOpen = -5;
     static constexpr int32_t ErrLoad = -8;
 
+    // ImportOldNotes: the old notes file cannot be opened or its header read; it is damaged
+    // or of an unknown kind; a file left under a temporary name cannot be moved back; the
+    // imported notes cannot be saved (the old file then keeps its name until a save works).
+    static constexpr int32_t ErrOldUnreadable = -11;
+    static constexpr int32_t ErrOldDamaged = -12;
+    static constexpr int32_t ErrOldRestore = -13;
+    static constexpr int32_t ErrOldNotSaved = -14;
+    // ImportOldestNotes.
+    static constexpr int32_t ErrOldestLoaded = -1;
+    static constexpr int32_t ErrOldestDamaged = -2;
+    static constexpr int32_t ErrOldestMissing = -3;
+    static constexpr int32_t ErrOldestMove = -4;
+    static constexpr int32_t ErrOldestNotSaved = -5;
+
     // identifier, change code, the element or none.
     using ChangeHandler = std::function<void(const QByteArray& uid, int32_t code, tvNoteList* note)>;
 
@@ -77,6 +96,14 @@ public:
     // notes cannot all be read (then none is loaded and nothing is written back).
     int32_t Load();
     int32_t Close();
+
+    // The one-time import of the older notes file at `path` ("NN" with the actions of
+    // "notes.pal", or the oldest "TN"), and of the "TN" file at OldNotesFile.
+    int32_t ImportOldNotes(const QString& path);
+    int32_t ImportOldestNotes();
+    // The import runs before the settings are loaded: once they are, this gives the notes
+    // imported by the last Load the settings' note fonts and saves them. The count changed.
+    int32_t ApplyFontsToImportedNotes(const tvFont& header, const tvFont& text);
 
     int32_t Count() const { return int32_t(Notes.size()); }
     int32_t GetNote(const QByteArray& uid, tvNoteList& note) const;
@@ -117,6 +144,10 @@ public:
     tvNoteListItems Notes;
     QString OldNotesFile;
     std::vector<std::unique_ptr<TSkin>> Skins;
+    // Identifiers of the notes imported by the last Load.
+    std::vector<QByteArray> ImportedUIDs;
+    // An imported "NN" file whose notes are not yet stored: retired by the first save that works.
+    QString OldNotesToRetire;
 
 private:
     void Notify(const QByteArray& uid, int32_t code, tvNoteList* note);
@@ -124,6 +155,9 @@ private:
     void UpdateElement(tvNoteList* element, const QByteArray& uid, const tvNoteList& note);
     int32_t StartDatabase(const QString& path, bool create);
     void RetireOldActionsFile();
+    void RetireImportedFiles();
+    void AppendImported(const Note_List& old, TDateTime now);
+    void ImportOldActions();
     template <class Stream>
     int32_t OnStream(int32_t (tvNotesDB::*operation)(Stream&), TMemoryStream* (TNoteVars::*stream)());
 

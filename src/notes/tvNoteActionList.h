@@ -7,6 +7,7 @@
 #include <vector>
 
 class Launcher;
+class MActionList;
 class TStream;
 
 class tvNoteActionList {
@@ -24,6 +25,9 @@ public:
     // once the count is accepted; actions read before a failure stay.
     int64_t WriteToStream(TStream& stream) const;
     int64_t ReadFromStream(TStream& stream);
+    // One action per "target|parameters" string of each old action, in order; the list is
+    // emptied first.
+    void ImportOld(const MActionList& old);
     int32_t ExecuteAll(Launcher& launcher) const;
 
     // Convenience for building lists: appends a copy.

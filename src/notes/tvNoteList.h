@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class Clock;
+class Note_List;
 
 class tvNoteList {
 public:
@@ -17,6 +18,8 @@ public:
     tvNoteList& operator=(const tvNoteList& other) { Assign(&other); return *this; }
 
     tvNoteList* Assign(const tvNoteList* other);
+    // An old note and its run-time state, the record made at `now`.
+    void ImportOld(const Note_List& old, TDateTime now);
     // Bit 3 of the schedule block's Flags; the other bits stay.
     void SetInTrash(bool inTrash);
     bool IsInTrash() const;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class OldTimeBlock;
 class TStream;
 
 class tvNoteTime {
@@ -23,6 +24,9 @@ public:
     int64_t ReadFromStream(TStream& stream);
 
     // QuickBit0 + 2 QuickBit1 + 4 QuickBit2, any non-zero byte counting as 1.
+    // The alarm of an older notes file (in tvOldNoteList.cpp).
+    void ImportOld(const OldTimeBlock& block);
+
     uint8_t QuickCode() const;
     void SetQuickCode(uint8_t code);
     // The fast-alarm list of the note dialog: sets the code and byte 371 for an item;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 
+class OldNoteRecord;
 class TStream;
 
 class tvOneNote {
@@ -26,6 +27,8 @@ public:
     // or UID length outside 0..100,000,000; -1 a raised error. A failed read leaves the
     // record partly filled.
     int64_t ReadFromStream(TStream& stream);
+    // A note of an older notes file, made at `now`; the fonts are left to the caller.
+    void ImportOld(const OldNoteRecord& record, TDateTime now);
     // 0, or -1 when the stream could not be written (the blob is then unchanged).
     int32_t SaveToBlob(tvExtInfo& blob) const;
     // 0 when the note could be read from the blob's start, else -1.

@@ -9,8 +9,12 @@
 namespace {
 
 constexpr const char* ProgramName = "tolvane-notes";
-// Shared data of all users; the installer creates it writable for the users of the program.
+// Shared data of all users, a build setting; the installer creates it for the program's group.
+#ifdef TV_COMMON_DATA_DIR
+constexpr const char* MachineDataFolder = TV_COMMON_DATA_DIR;
+#else
 constexpr const char* MachineDataFolder = "/var/lib/tolvane-notes";
+#endif
 
 std::atomic<const SystemFolders*> Redirection{nullptr};
 

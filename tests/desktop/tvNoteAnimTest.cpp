@@ -1,0 +1,233 @@
+#include "DesktopFakes.h"
+#include "MLanguage.h"
+#include "tvNoteAnim.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <gtest/gtest.h>
+
+using namespace DesktopFakes;
+
+namespace {
+
+class NoteAnimTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        UseDefaults(Vars);
+        Window.Vars = &Vars;
+        Other.Vars = &Vars;
+    }
+    // Lets the event loop serve the workers until the condition holds; a bound keeps a
+    // fault from hanging the run.
+    template <class Done>
+    bool Serve(Done done)
+    {
+        for (int round = 0; round < 20000 && !done(); ++round) {
+            QCoreApplication::processEvents();
+            QThread::usleep(200);
+        }
+        return done();
+    }
+
+    MVARS Vars;
+    FakeNoteWindow Window, Other;
+    tvThreadOperations Operations;
+};
+
+TEST_F(NoteAnimTest, FadesStepTheOpacityAndEndInTheirStates)
+{
+    struct Case {
+        int32_t Operation;
+        bool Animate;
+        std::vector<int32_t> Alphas;
+        int32_t State;
+        bool Hidden, Opaque;
+    } cases[] = {
+        {naFadeToMinimum, true, {255, 247, 239, 231, 224, 216, 208, 200, 193, 185, 177,
+                                 169, 162, 154, 146, 138, 131, 123, 115, 107, 100},
+         tvNoteWindowOps::StateFaded, false, false},
+        {naFadeOutAndHide, true, {255, 242, 229, 216, 204, 191, 178, 165, 153, 140,
+                                  127, 114, 102, 89, 76, 63, 51, 38, 25, 12},
+         tvNoteWindowOps::StateHidden, true, false},
+        {naFadeToMinimum, false, {100}, tvNoteWindowOps::StateFaded, false, false},
+        {naFadeOutAndHide, false, {}, tvNoteWindowOps::StateHidden, true, false},
+        {naShowOpaque, true, {255}, tvNoteWindowOps::StateShown, false, true},
+    };
+    for (const Case& c : cases) {
+        FakeNoteWindow window;
+        window.Vars = &Vars;
+        window.Opaque = !c.Opaque;
+        Vars.UseAnimation = c.Animate;
+        Operations.Add(&window, c.Operation);
+        ASSERT_TRUE(Serve([&] { return window.DisplayState == c.State; })) << c.Operation;
+        Operations.Clear();
+        SCOPED_TRACE(testing::Message() << c.Operation << (c.Animate ? " animated" : " instant"));
+        EXPECT_EQ(window.Alphas, c.Alphas);
+        EXPECT_EQ(window.Hidden, c.Hidden);
+        EXPECT_EQ(window.Opaque, c.Opaque);
+        EXPECT_EQ(window.Faded, !c.Opaque);
+        EXPECT_EQ(window.Alpha, c.Opaque ? 255.0f : 100.0f);
+        EXPECT_FALSE(window.IsBusy());
+    }
+}
+
+TEST_F(NoteAnimTest, DamagedAnimationSettingsStayInBounds)
+{
+    struct Case {
+        int32_t Steps;
+        uint8_t Min, Max;
+        int32_t Operation;
+        size_t MaxValues;
+        int32_t StoredSteps;
+    } cases[] = {
+        {0, 100, 255, naFadeToMinimum, 11, 10},
+        {0, 100, 255, naFadeOutAndHide, 1, 1},
+        {5000000, 100, 255, naFadeToMinimum, 31, 5000000},
+        {5000000, 100, 255, naFadeOutAndHide, 30, 5000000},
+        {-3, 100, 255, naFadeToMinimum, 1, -3},
+        {20, 200, 50, naFadeToMinimum, 21, 20},
+    };
+    for (const Case& c : cases) {
+        FakeNoteWindow window;
+        window.Vars = &Vars;
+        Vars.AnimationSteps = c.Steps;
+        Vars.AlphaMin = c.Min;
+        Vars.AlphaMax = c.Max;
+        Operations.Add(&window, c.Operation);
+        Operations.Clear();
+        SCOPED_TRACE(testing::Message() << c.Steps << " steps, " << int(c.Min) << ".." << int(c.Max));
+        EXPECT_LE(window.Alphas.size(), c.MaxValues);
+        for (int32_t a : window.Alphas) {
+            EXPECT_GE(a, 0);
+            EXPECT_LE(a, 255);
+        }
+        EXPECT_EQ(Vars.AnimationSteps, c.StoredSteps);
+    }
+}
+
+TEST_F(NoteAnimTest, NewRequestCancelsTheOneOnTheSameWindowAfterItsFirstStep)
+{
+    Operations.Add(&Window, naFadeToMinimum);
+    Operations.Add(&Window, naShowOpaque);
+    EXPECT_EQ(Operations.Items.size(), 1u);
+    ASSERT_TRUE(Serve([&] { return Window.DisplayState == tvNoteWindowOps::StateShown; }));
+    EXPECT_EQ(Window.Alphas, (std::vector<int32_t>{255, 100, 255}));
+    EXPECT_TRUE(Window.Opaque);
+    ASSERT_TRUE(Serve([&] { return Operations.Items[0]->Thread->IsStopped(); }));
+    Operations.Add(&Other, naShowOpaque);
+    EXPECT_EQ(Operations.Items.size(), 1u);
+}
+
+TEST_F(NoteAnimTest, RequestsOnDifferentWindowsRunInFull)
+{
+    Operations.Add(&Window, naFadeToMinimum);
+    Operations.Add(&Other, naFadeToMinimum);
+    ASSERT_TRUE(Serve([&] {
+        return Window.DisplayState == tvNoteWindowOps::StateFaded && Other.DisplayState == tvNoteWindowOps::StateFaded;
+    }));
+    EXPECT_EQ(Window.Alphas.size(), 21u);
+    EXPECT_EQ(Other.Alphas.size(), 21u);
+}
+
+TEST_F(NoteAnimTest, ShuttingDownStillRunsAPendingRequestForOneStep)
+{
+    {
+        tvThreadOperations operations;
+        operations.Add(&Window, naFadeToMinimum);
+    }
+    EXPECT_EQ(Window.Alphas, (std::vector<int32_t>{255, 100}));
+    EXPECT_EQ(Window.DisplayState, tvNoteWindowOps::StateFaded);
+}
+
+TEST_F(NoteAnimTest, RequestsWithoutWindowOrWithAnUnknownOperationDoNothing)
+{
+    const int32_t none = Operations.Add(nullptr, naFadeToMinimum);
+    EXPECT_EQ(Operations.Items[size_t(none)]->Thread, nullptr);
+    for (int32_t operation : {6, -1, 1000}) {
+        const int32_t index = Operations.Add(&Window, operation);
+        EXPECT_EQ(index, int32_t(Operations.Items.size()) - 1);
+        EXPECT_EQ(Operations.Items[size_t(index)]->Thread, nullptr);
+    }
+    Operations.Clear();
+    EXPECT_TRUE(Operations.Items.empty());
+    EXPECT_TRUE(Window.Alphas.empty());
+    EXPECT_EQ(Window.DisplayState, tvNoteWindowOps::StateConstructed);
+}
+
+TEST_F(NoteAnimTest, EdgeOperations)
+{
+    MLanguage language;
+    language.Captions = QStringList(300, QString());
+    language.Captions[tvNotesAnim::HintCaption] = QStringLiteral("Click");
+    Window.Language = &language;
+    Window.Note.Header = QStringLiteral("H");
+    Window.Note.Text = QString(700, QLatin1Char('t'));
+    Window.NoFade = true;
+
+    Operations.Add(&Window, naCollapseToEdge);
+    ASSERT_TRUE(Serve([&] { return Window.DisplayState == tvNoteWindowOps::StateHidden; }));
+    EXPECT_EQ(Window.EdgeRuns, 1);
+    EXPECT_FALSE(Window.ControlsVisible);
+    EXPECT_EQ(Window.Topmost, 1);
+    EXPECT_EQ(Window.Hint.size(), tvNotesAnim::MaxHintLength + 3);
+    EXPECT_TRUE(Window.Hint.startsWith(QStringLiteral("Click\r\n\r\nH\r\nttt")));
+    EXPECT_TRUE(Window.Hint.endsWith(QStringLiteral("t...")));
+
+    Operations.Add(&Window, naExpandFromEdge);
+    ASSERT_TRUE(Serve([&] { return Window.DisplayState == tvNoteWindowOps::StateShown; }));
+    EXPECT_EQ(Window.EdgeRuns, 2);
+    EXPECT_EQ(Window.SlideBacks, 1);
+    EXPECT_TRUE(Window.ControlsVisible);
+    EXPECT_TRUE(Window.Hint.isEmpty());
+    EXPECT_FALSE(Window.NoFade);
+
+    Operations.Add(&Window, naShrinkAndHide);
+    ASSERT_TRUE(Serve([&] { return Window.Hidden; }));
+    EXPECT_EQ(Window.EdgeRuns, 3);
+    EXPECT_EQ(Window.DisplayState, tvNoteWindowOps::StateShown);
+}
+
+// A request made while an operation on the same window runs further up the stack (Show
+// All during a slide that lets events run) must not wait for it.
+TEST_F(NoteAnimTest, RequestDuringAPumpingOperationRunsAfterItWithoutHanging)
+{
+    Window.OnEdge = [&](FakeNoteWindow& w) {
+        if (w.EdgeRuns != 1) return;
+        Operations.Add(&w, naExpandFromEdge);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w.IsBusy());
+    };
+    Operations.Add(&Window, naCollapseToEdge);
+    ASSERT_TRUE(Serve([&] { return Window.EdgeRuns == 2 && !Window.IsBusy(); }));
+    Operations.Clear();
+    EXPECT_EQ(Window.DisplayState, tvNoteWindowOps::StateShown);
+    EXPECT_EQ(Window.Topmost, 1);
+    EXPECT_TRUE(Window.ControlsVisible);
+}
+
+TEST_F(NoteAnimTest, WindowRemovedDuringItsOperationIsDisposedWhenItReturns)
+{
+    bool running = false, disposed = false, disposedEarly = true;
+    Window.OnEdge = [&](FakeNoteWindow& w) {
+        running = Operations.RemoveWindow(&w);
+        Operations.DisposeAfterCall(&w, [&] { disposed = true; });
+        disposedEarly = disposed;
+    };
+    Operations.Add(&Window, naShrinkAndHide);
+    ASSERT_TRUE(Serve([&] { return disposed; }));
+    EXPECT_TRUE(running);
+    EXPECT_FALSE(disposedEarly);
+    EXPECT_FALSE(Operations.IsRunning(&Window));
+}
+
+TEST_F(NoteAnimTest, RemovingAWindowCancelsItsPendingRequestFirst)
+{
+    Operations.Add(&Window, naFadeOutAndHide);
+    EXPECT_FALSE(Operations.RemoveWindow(&Window));
+    EXPECT_EQ(Window.Alphas, std::vector<int32_t>{255});
+    EXPECT_TRUE(Window.Hidden);
+    for (const auto& item : Operations.Items) EXPECT_NE(item->Window, &Window);
+}
+
+} // namespace
