@@ -640,7 +640,7 @@ bool TForm1::ApplyPanelSkin()
     if (vars->RandomSkin) {
         // Every entry can be drawn, the built-in skin (0) as well.
         const int count = int(skin->Entries.size());
-        const int r = count > 0 ? int(QRandomGenerator::global()->bounded(count)) : 0;
+        const int r = count > 0 ? int(SkinDraw->bounded(count)) : 0;
         if (skin->SelectAndApply(r, parts, mean) == 0) {
             vars->SkinFileName = skin->CurrentFile;
             SetPanelColor(mean);

@@ -6,6 +6,7 @@
 #include "tvPanelSkinParts.h"
 
 #include <QList>
+#include <QRandomGenerator>
 #include <QRecursiveMutex>
 #include <QString>
 #include <QWidget>
@@ -241,6 +242,8 @@ public:
     bool ShuttingDown = false;
     TNotesEditorF* NotesEditorPtr = nullptr;
     TForm2* OptionsFormPtr = nullptr;
+    // The generator of the random skin; not owned.
+    QRandomGenerator* SkinDraw = QRandomGenerator::global();
     // The panel's background colour (TColor), the mean of the skin's background.
     int32_t PanelColor = 0;
 

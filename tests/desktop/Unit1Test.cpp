@@ -347,6 +347,49 @@ TEST_F(PanelTest, WindowManagerCloseRequestAsksAsAltF4Does)
     EXPECT_TRUE(panel->ShutDownDone());
 }
 
+// With a skin file current, every entry can be drawn: 0 puts the built-in skin back, the last
+// entry is drawn as well.
+TEST_F(PanelTest, RandomSkinDrawsEveryEntryAndAppliesIt)
+{
+    QString skinFile;
+    {
+        TForm1* panel = Start();
+        tvPanelSkin* skins = panel->Vars()->PanelSkin.get();
+        skinFile = skins->Folder + "copy.tvs";
+        ASSERT_EQ(skins->ExportSkin(0, skinFile), 0);
+        Panel.reset();
+        Form1 = nullptr;
+    }
+    bool drewBuiltIn = false, drewLast = false;
+    for (quint32 seed = 1; seed < 64 && !(drewBuiltIn && drewLast); ++seed) {
+        Configure([&skinFile](MVARS& v) {
+            v.RandomSkin = true;
+            v.SkinFileName = skinFile;
+        });
+        QRandomGenerator draw(seed);
+        Panel = std::make_unique<TForm1>();
+        Form1 = Panel.get();
+        Panel->SkinDraw = &draw;
+        Panel->FormCreate();
+        const MVARS* vars = Panel->Vars();
+        const tvPanelSkin* skins = vars->PanelSkin.get();
+        ASSERT_EQ(skins->Entries.size(), 2u);
+        if (skins->CurrentIndex == 0) {
+            drewBuiltIn = true;
+            EXPECT_TRUE(vars->SkinFileName.isEmpty()) << "the built-in skin was drawn but the file stayed";
+            EXPECT_FALSE(skins->Selected);
+        } else {
+            drewLast = true;
+            EXPECT_EQ(skins->CurrentIndex, 1);
+            EXPECT_EQ(vars->SkinFileName, skinFile);
+        }
+        Panel.reset();
+        Form1 = nullptr;
+    }
+    EXPECT_TRUE(drewBuiltIn);
+    EXPECT_TRUE(drewLast) << "the last entry is never drawn";
+}
+
 TEST_F(PanelTest, DamagedNotesFileEndsTheStartAndStaysUntouched)
 {
     {
