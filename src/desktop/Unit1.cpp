@@ -129,7 +129,7 @@ void TForm1::BuildActions()
     pMinimize = MakeAction("pMinimize", true);
     pClose = MakeAction("pClose", true);
     pRestore = MakeAction("pRestore", true);
-    NotesChangeFolder = MakeAction("NotesChangeFolder", false);
+    NotesChangeFolder = MakeAction("NotesChangeFolder", true);
     for (QAction* TForm1::*a : {&TForm1::Remind, &TForm1::EditNote, &TForm1::QEditNote, &TForm1::AlLeftH,
                                 &TForm1::AlCenterH, &TForm1::AlRightH, &TForm1::AlLeftT, &TForm1::AlCenterT,
                                 &TForm1::AlRightT, &TForm1::SaveNoteText, &TForm1::PrintNote, &TForm1::stickHide,

@@ -430,6 +430,24 @@ TEST_F(PanelTest, FailedReopenOfTheNotesFolderEndsTheProgram)
     EXPECT_EQ(FileHash(NotesDb), before);
 }
 
+TEST_F(PanelTest, NotesFolderChangeIsRefusedWhileATickOrABusyPassRuns)
+{
+    TForm1* panel = Start();
+    Settle();
+    AddNote("walked by the tick");
+    MessageBoxCatcher boxes;
+    for (const bool tick : {true, false}) {
+        panel->TickRunning = tick;
+        panel->BusyCount = tick ? 0 : 1;
+        panel->NotesChangeFolder->trigger();
+        EXPECT_TRUE(boxes.Texts.isEmpty()) << "asked while refused";
+        EXPECT_TRUE(panel->Notes()->Loaded) << "the database closed under the tick";
+        EXPECT_TRUE(panel->isEnabled());
+    }
+    panel->TickRunning = false;
+    panel->BusyCount = 0;
+}
+
 TEST_F(PanelTest, ReopenedNotesFolderRunsOn)
 {
     TForm1* panel = Start();
