@@ -35,10 +35,11 @@ QString SharedRefusedText(const QString& folder, const QString& problem)
            LineBreak + QStringLiteral("The notes of this user are kept in this user's own folder.");
 }
 
-// A folder the program can keep its files in: there, or made now, and writable.
+// A folder the program can keep its files in: there, or made now, and writable. An empty
+// or relative recorded path would land wherever the program was started from.
 bool UsableFolder(const QString& folder)
 {
-    if (!QDir().mkpath(folder)) return false;
+    if (folder.isEmpty() || QDir::isRelativePath(folder) || !QDir().mkpath(folder)) return false;
     const QFileInfo info(folder);
     return info.isDir() && info.isWritable();
 }
@@ -105,7 +106,7 @@ int32_t MVARS::InitDataFolder()
                   "syslink.dat";
     SkinsFolder = DataFolder + SkinsSubfolder;
 
-    if (DataFolder.isEmpty() || !UsableFolder(DataFolder)) {
+    if (!UsableFolder(DataFolder)) {
         warn(NoAccessText(DataFolder), tvTVMessageDlg::SetOkCancel);
         QuitRequested = true;
     }

@@ -2,6 +2,7 @@
 
 #include "CMSDNHelp.h"
 #include "FileReplacer.h"
+#include "FileSecurity.h"
 #include "MLanguage.h"
 #include "MVARS.h"
 #include "SystemFolders.h"
@@ -21,6 +22,8 @@
 #include <algorithm>
 
 namespace {
+
+constexpr uint32_t OwnerOnlyFolderMode = 0700;
 
 // The Captions items of the dialog's texts and of the language names it lists.
 constexpr qsizetype CaptionTitle = 0, CaptionSelectLanguage = 18, CaptionCancel = 33, CaptionSelect = 94;
@@ -105,7 +108,8 @@ void SetRunAtStartup(bool on, const QString& programPath)
             QFile::remove(target);
             return;
         }
-        if (!QDir().mkpath(folder)) return;
+        // A folder made here is the user's own, like the entry in it.
+        if (!FileSecurity::MakeFolders(folder, OwnerOnlyFolderMode)) return;
         const QByteArray entry = QStringLiteral("[Desktop Entry]\n"
                                                 "Type=Application\n"
                                                 "Name=Tolvane Notes\n"

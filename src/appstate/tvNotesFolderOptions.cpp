@@ -142,6 +142,8 @@ int32_t tvNotesFolderOptions::Load()
     if (m != Ok && m != NothingRecorded) return m;
 
     int32_t r = OpenDatabase();
+    // The folder of "settings.db" closed to this user (-3) is as unreachable as the file.
+    if (r != Ok && LastFailureWasAccess) r = Failed;
     bool oldFileRecorded = false;
     if (r == Ok) {
         r = ReadDatabase();

@@ -493,6 +493,11 @@ int32_t TFolderSelectF::ValidateStep1()
         Edit1->setEnabled(true);
         return StayOnStep;
     };
+    // A relative folder would depend on where the program happens to be started.
+    if (QDir::isRelativePath(NewFolder)) {
+        ShowError(ciCreateFailed);
+        return stay();
+    }
     if (!IsFolder(NewFolder)) {
         if (Message(QMessageBox::Question, Caption(ciCreateFolder),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel) != QMessageBox::Yes)
@@ -537,7 +542,7 @@ int32_t TFolderSelectF::ValidateStep2()
             ShowError(ciMoveTargetClash);
             return StayOnStep;
         }
-        if (MoveTarget.isEmpty() || !QDir().mkpath(MoveTarget)) {
+        if (MoveTarget.isEmpty() || QDir::isRelativePath(MoveTarget) || !QDir().mkpath(MoveTarget)) {
             ShowError(ciCreateFailed);
             return StayOnStep;
         }

@@ -186,6 +186,8 @@ TEST_F(AutostartTest, EntryIsWrittenRewrittenAndRemoved)
     // Nothing for the group or others.
     EXPECT_EQ(QFileInfo(Entry).permissions() & 0x00FF, QFile::Permissions());
     EXPECT_TRUE(QFileInfo(Entry).permissions().testFlags(QFile::ReadOwner | QFile::WriteOwner));
+    // The autostart folder did not exist: it is made for the owner alone.
+    EXPECT_EQ(QFileInfo(Folders.AutostartFolder()).permissions() & 0x00FF, QFile::Permissions());
     EXPECT_EQ(ParseExec(ExecLine(Entry)), QStringList{awkward});
     QFile file(Entry);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

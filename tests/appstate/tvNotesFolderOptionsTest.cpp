@@ -199,25 +199,42 @@ TEST_F(FolderOptionsTest, DamagedRecordsGiveTheirCodesAndStayUntouched)
 
 TEST_F(FolderOptionsTest, UnreachableDatabaseRecordsNothingAndIsNeverRewritten)
 {
-    // A folder in place of the file stands for a "settings.db" this user cannot open.
-    ASSERT_TRUE(QDir().mkpath(M.DatabasePath()));
-    PutOwnPath("/own/");
-    auto record = MakeRecord();
-    EXPECT_EQ(record->Load(), 0);
-    EXPECT_EQ(record->Path, "/own/");
-    EXPECT_FALSE(record->IsCommon);
+    // Obstacles in place of the file or of its folder stand for a "settings.db" this user
+    // cannot open or whose folder this user cannot make.
+    const QString toolFolder = M.Folders.CommonDataFolder() + "/Tolvane Soft";
+    struct Case {
+        const char* Name;
+        std::function<void()> Block;
+        std::function<void()> Clear;
+    };
+    const Case cases[] = {
+        {"folder in place of the file", [&] { ASSERT_TRUE(QDir().mkpath(M.DatabasePath())); },
+         [&] { QDir().rmdir(M.DatabasePath()); }},
+        {"file in place of its folder", [&] { ASSERT_TRUE(FolderTestMachine::WriteAll(toolFolder, "x")); },
+         [&] { QFile::remove(toolFolder); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QDir(toolFolder).removeRecursively();
+        c.Block();
+        PutOwnPath("/own/");
+        auto record = MakeRecord();
+        EXPECT_EQ(record->Load(), 0);
+        EXPECT_EQ(record->Path, "/own/");
+        EXPECT_FALSE(record->IsCommon);
 
-    // Per user, the user's own value is still written.
-    record->Path = "/moved/";
-    EXPECT_EQ(record->Save(), 0);
-    auto again = MakeRecord();
-    EXPECT_EQ(again->ReadRegistry(), 0);
-    EXPECT_EQ(again->Path, "/moved/");
+        // Per user, the user's own value is still written.
+        record->Path = "/moved/";
+        EXPECT_EQ(record->Save(), 0);
+        auto again = MakeRecord();
+        EXPECT_EQ(again->ReadRegistry(), 0);
+        EXPECT_EQ(again->Path, "/moved/");
 
-    auto fresh = MakeRecord();
-    QDir().rmdir(M.DatabasePath());
-    EXPECT_EQ(fresh->Load(), 0);
-    EXPECT_EQ(fresh->Path, "/moved/");
+        auto fresh = MakeRecord();
+        c.Clear();
+        EXPECT_EQ(fresh->Load(), 0);
+        EXPECT_EQ(fresh->Path, "/moved/");
+    }
 }
 
 TEST_F(FolderOptionsTest, SharedRowIsNotRewrittenAfterAFallBack)

@@ -223,6 +223,16 @@ TEST_F(FolderWizardTest, StepOneRefusals)
     EXPECT_EQ(Wizard->CurrentStep(), 1);
     EXPECT_TRUE(Wizard->Edit1->isEnabled());
     EXPECT_FALSE(QFileInfo::exists(New));
+    // A relative folder is refused before anything is made.
+    const QString startedIn = QDir::currentPath();
+    QDir::setCurrent(M.Root());
+    ChooseFolder("relative/");
+    Next();
+    QDir::setCurrent(startedIn);
+    EXPECT_EQ(Wizard->ShownMessages.last(), Text(442));
+    EXPECT_EQ(Wizard->CurrentStep(), 1);
+    EXPECT_TRUE(Wizard->Edit1->isEnabled());
+    EXPECT_FALSE(QFileInfo::exists(M.Root() + "/relative"));
     // Back from step 3 starts over, without counting the wizard again.
     for (int i = 0; i < 2; ++i) {
         ChooseFolder(New);

@@ -96,6 +96,7 @@ TEST_F(MainClassesTest, StopsWithoutDefaultsOrNotes)
         size_t Warnings;
     };
     const QString file = M.Root() + "/a-file";
+    const QString startedIn = QDir::currentPath();
     const Case cases[] = {
         {"damaged record declined", [&] {
              QDir().mkpath(M.RecordFolder());
@@ -107,6 +108,13 @@ TEST_F(MainClassesTest, StopsWithoutDefaultsOrNotes)
              Record(false, file + "/");
              tvNotesFolderOptions own(&M.Registry, nullptr, &M.Misc, file + "/", "notes.lst", "notes.pal");
              own.WriteRegistry();
+         }, {Ok, Ok}, 2},
+        // Nothing is made relative to where the program was started.
+        {"recorded path is empty", [&] {
+             Record(false, QString());
+             tvNotesFolderOptions own(&M.Registry, nullptr, &M.Misc, QString(), "notes.lst", "notes.pal");
+             own.WriteRegistry();
+             QDir::setCurrent(M.Root());
          }, {Ok, Ok}, 2},
         // Modes do not hold root back.
         {"recorded folder not writable", FileSecurity::CurrentUser() == 0 ? std::function<void()>() : std::function<void()>([&] {
@@ -135,7 +143,9 @@ TEST_F(MainClassesTest, StopsWithoutDefaultsOrNotes)
         // A stopped start writes nothing back.
         EXPECT_EQ(Row(), rowBefore);
         EXPECT_EQ(OwnPath(), ownBefore);
+        EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath("Skins")));
     }
+    QDir::setCurrent(startedIn);
 }
 
 TEST_F(MainClassesTest, DamagedRecordAcceptedRecordsTheStandardFolderPerUser)
