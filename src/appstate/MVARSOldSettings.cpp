@@ -40,6 +40,13 @@ bool Retire(const QString& path)
 
 bool Exists(const QString& path) { return QFileInfo::exists(path) || QFileInfo(path).isSymLink(); }
 
+// Two names of one file or folder, as where the program folder is also the data folder.
+bool SameEntry(const QString& a, const QString& b)
+{
+    const QString canonical = QFileInfo(a).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
+}
+
 // Pairs of hexadecimal digits from the start, up to the first pair that is not one.
 QByteArray HexBytes(const QString& text)
 {
@@ -105,8 +112,10 @@ int32_t MVARS::MigrateProgramFolderData()
     if (ProgramFolder.isEmpty() || !QFileInfo(ProgramFolder).isWritable()) return 0;
     int32_t result = 0;
     const QString oldSkins = ProgramFolder + OldSkinsFolder;
-    // A linked skins folder is someone else's folder: nothing is taken out of it.
-    if (QFileInfo(oldSkins).isDir() && !QFileInfo(oldSkins).isSymLink()) {
+    // A linked skins folder is someone else's folder: nothing is taken out of it. Nor is the
+    // skins folder itself a leftover: each of its files would find itself as the newer copy
+    // and be deleted.
+    if (QFileInfo(oldSkins).isDir() && !QFileInfo(oldSkins).isSymLink() && !SameEntry(oldSkins, SkinsFolder)) {
         QDir().mkpath(SkinsFolder);
         // Regular files only: a link or a folder found there is left alone.
         const QFileInfoList entries =
@@ -126,6 +135,8 @@ int32_t MVARS::MigrateProgramFolderData()
         result = 1;
     }
 
+    // There the files are already in place, and a ".bak" copy is what the notes import restores.
+    if (SameEntry(ProgramFolder, DataFolder)) return result;
     const std::pair<const char*, const QString*> files[] = {
         {"notes.lst", &NotesLstPath},
         {"notes.pal", &NotesPalPath},
@@ -199,7 +210,10 @@ int32_t MVARS::ImportOldIniSettings()
     EditorErrorColor = ini.ReadInteger(editor, QStringLiteral("EBG"), EditorErrorColorDefault);
     SkinFileName = ini.ReadString(skins, QStringLiteral("FileName"), QString());
     RandomSkin = ini.ReadBool(skins, QStringLiteral("Random Color"), RandomSkin);
-    SkinsFolder = ini.ReadString(skins, QStringLiteral("Dir"), SkinsFolder);
+    // A folder of the older Windows program ("C:\...") names no folder here: taken as it
+    // stands it would be made inside whatever folder the program was started from.
+    const QString skinsDir = ini.ReadString(skins, QStringLiteral("Dir"), SkinsFolder);
+    if (QDir::isAbsolutePath(skinsDir)) SkinsFolder = skinsDir;
     if (!SkinsFolder.isEmpty() && !QFileInfo(SkinsFolder).isDir()) QDir().mkpath(SkinsFolder);
     WarnOnSkinDelete = ini.ReadBool(skins, QStringLiteral("Warning"), true);
     HeaderFont = ReadNoteFont(ini, QStringLiteral("Header Font"), 12);

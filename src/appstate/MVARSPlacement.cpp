@@ -16,6 +16,17 @@ using NoteRect = MVARS::NoteRect;
 constexpr int32_t PlacementMargin = 5;
 constexpr int32_t CandidateSlack = 10;
 constexpr int32_t ClampInset = 15;
+// Edges of damaged notes are kept within this distance of the origin, far beyond any desktop,
+// so that the search's steps of a pixel or a note size cannot overflow.
+constexpr int32_t EdgeLimit = 1 << 29;
+
+int32_t ToInt32(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+NoteRect Bounded(const NoteRect& r)
+{
+    auto b = [](int32_t v) { return std::clamp(v, -EdgeLimit, EdgeLimit); };
+    return {b(r.Left), b(r.Top), b(r.Right), b(r.Bottom)};
+}
 
 // The primary monitor, else the last of the list; none without monitors.
 const MonitorInfo* PlacementMonitor(const std::vector<MonitorInfo>& monitors)
@@ -134,8 +145,10 @@ void MVARS::GetRandomNotePos(int32_t& top, int32_t& left, int32_t width, int32_t
     const MonitorInfo* monitor = PlacementMonitor(monitors);
     const NoteRect wa = monitor ? EdgesOf(monitor->WorkArea) : NoteRect{};
     // The far ends use the work area's height and width, not its bottom and right edges.
-    top = Draw(PlacementRandom, wa.Top + PlacementMargin, wa.Bottom - wa.Top - height - PlacementMargin);
-    left = Draw(PlacementRandom, wa.Left + PlacementMargin, wa.Right - wa.Left - width - PlacementMargin);
+    top = Draw(PlacementRandom, wa.Top + PlacementMargin,
+               ToInt32(int64_t(wa.Bottom) - wa.Top - height - PlacementMargin));
+    left = Draw(PlacementRandom, wa.Left + PlacementMargin,
+                ToInt32(int64_t(wa.Right) - wa.Left - width - PlacementMargin));
 }
 
 int32_t MVARS::FindNearestObstacles(int32_t corner, int32_t skipIndex, const NoteRect& workArea, int32_t x,
@@ -167,10 +180,13 @@ int32_t MVARS::FindNearestObstacles(int32_t corner, int32_t skipIndex, const Not
     return 0;
 }
 
-void MVARS::FindFreePlaceAmong(const MonitorInfo& monitor, const std::vector<NoteRect>& obstacles, int32_t& top,
+void MVARS::FindFreePlaceAmong(const MonitorInfo& monitor, const std::vector<NoteRect>& notes, int32_t& top,
                                int32_t& left, int32_t width, int32_t height)
 {
     const NoteRect wa = EdgesOf(monitor.WorkArea);
+    std::vector<NoteRect> obstacles;
+    obstacles.reserve(notes.size());
+    for (const NoteRect& r : notes) obstacles.push_back(Bounded(r));
     std::vector<NoteRect> candidates{wa};
     for (int32_t k = 0; k < int32_t(obstacles.size()); ++k) AddSideCandidates(k, wa, obstacles, candidates);
 
@@ -196,8 +212,9 @@ void MVARS::FindFreePlaceAmong(const MonitorInfo& monitor, const std::vector<Not
     // Clamped with the monitor's size, as if it started at 0: a note that does not fit lands
     // in the primary monitor's bottom-right corner.
     const int32_t monitorWidth = monitor.Bounds.width(), monitorHeight = monitor.Bounds.height();
-    if (monitorWidth < x + width) x = std::max(monitorWidth - ClampInset - width, 0);
-    if (monitorHeight < y + height) y = std::max(monitorHeight - ClampInset - height, 0);
+    if (monitorWidth < int64_t(x) + width) x = ToInt32(std::max<int64_t>(int64_t(monitorWidth) - ClampInset - width, 0));
+    if (monitorHeight < int64_t(y) + height)
+        y = ToInt32(std::max<int64_t>(int64_t(monitorHeight) - ClampInset - height, 0));
     top = y;
     left = x;
 }
@@ -209,7 +226,7 @@ std::vector<MVARS::NoteRect> MVARS::VisibleNoteRects(const TNote& notes)
     for (const auto& item : notes.Notes) {
         if (!item || item->IsInTrash() || !item->Shown || item->Note.HiddenAtEdge) continue;
         const tvOneNote& n = item->Note;
-        rects.push_back({n.Left, n.Top, n.Left + n.Width, n.Top + n.Height});
+        rects.push_back({n.Left, n.Top, ToInt32(int64_t(n.Left) + n.Width), ToInt32(int64_t(n.Top) + n.Height)});
     }
     return rects;
 }

@@ -125,7 +125,8 @@ void tvPanelSkin::ScanFolder()
     QDir dir(Folder);
     // Names are compared without regard to case, so "A.TVS" is a skin file too.
     dir.setNameFilters({QStringLiteral("*") + Extension});
-    dir.setFilter(QDir::Files | QDir::Hidden | QDir::System);
+    // Regular files only: reading a pipe or a device named like a skin could block start-up.
+    dir.setFilter(QDir::Files | QDir::Hidden);
     dir.setSorting(QDir::Name | QDir::IgnoreCase);
     const QStringList names = dir.entryList();
     for (const QString& name : names) {

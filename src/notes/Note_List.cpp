@@ -165,9 +165,7 @@ int32_t TNote::UpdateNote(const QByteArray& uid, const tvNoteList& note)
         const QByteArray id = uid;
         tvNoteList* element = Find(id);
         if (!element) return ErrMissing;
-        const bool differs = element->Note.IsDifferent(&note.Note);
-        element->Assign(&note);
-        Notify(id, differs ? NoteChanged : NoteUnchanged, element);
+        UpdateElement(element, id, note);
         return Ok;
     } catch (...) {
         return ErrRaised;
@@ -220,12 +218,29 @@ int32_t TNote::Clear()
     }
 }
 
+void TNote::UpdateElement(tvNoteList* element, const QByteArray& uid, const tvNoteList& note)
+{
+    const bool differs = element->Note.IsDifferent(&note.Note);
+    element->Assign(&note);
+    Notify(uid, differs ? NoteChanged : NoteUnchanged, element);
+}
+
 void TNote::VisitNotes(const tvScheduleEvaluator::NoteVisitor& visit)
 {
     // By index: a receiver of the change notification may change the list.
     for (size_t i = 0; i < Notes.size(); ++i) {
         tvNoteList copy(*Notes[i]);
-        if (visit(copy)) UpdateNote(copy.Note.UID, copy);
+        if (!visit(copy)) continue;
+        // The element just copied is the note itself; a search of the list for it would make
+        // a walk of every note quadratic.
+        if (i < Notes.size() && Notes[i]->Note.UID == copy.Note.UID) {
+            try {
+                UpdateElement(Notes[i].get(), copy.Note.UID, copy);
+            } catch (...) {
+            }
+        } else {
+            UpdateNote(copy.Note.UID, copy);
+        }
     }
 }
 

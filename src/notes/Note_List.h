@@ -152,6 +152,7 @@ public:
 private:
     void Notify(const QByteArray& uid, int32_t code, tvNoteList* note);
     tvNoteList* Find(const QByteArray& uid) const;
+    void UpdateElement(tvNoteList* element, const QByteArray& uid, const tvNoteList& note);
     int32_t StartDatabase(const QString& path, bool create);
     void RetireOldActionsFile();
     void RetireImportedFiles();

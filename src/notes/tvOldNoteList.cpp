@@ -232,7 +232,7 @@ int32_t ReadOldActionsHeader(OldActionsHeader& header, TStream& stream)
         if (!stream.ReadInt32(header.Check)) return -3;
         const uint32_t expected = uint32_t(header.Version) ^ uint32_t(header.WordA) ^ uint32_t(header.Count)
             ^ ActionsCheckMask;
-        if (uint32_t(header.Check) != expected || header.Count < 0) return -4;
+        if (uint32_t(header.Check) != expected) return -4;
         return 0;
     } catch (...) {
         return -1;

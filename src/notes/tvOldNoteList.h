@@ -171,7 +171,7 @@ public:
     int32_t Count = 0;
     int32_t Check = 0;
 };
-// 0 valid; 1 version 0 or 1 (nothing to import); -4 a bad magic, a negative version or
-// count, a bad check word or a short read of the count; -3 other short reads; -1 a raised
-// error.
+// 0 valid (a negative count then holds no list); 1 version 0 or 1 (nothing to import); -4 a
+// bad magic, a negative version, a bad check word or a short read of the count; -3 other
+// short reads; -1 a raised error.
 int32_t ReadOldActionsHeader(OldActionsHeader& header, TStream& stream);

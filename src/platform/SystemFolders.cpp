@@ -54,9 +54,14 @@ QString LinuxSystemFolders::ProgramFolder() const
 {
     // The build tree keeps the program's files beside the executable.
     const QString beside = QCoreApplication::applicationDirPath();
-    for (const char* entry : {"Lang", "Sound", "help.chm", "syslink.dat"}) {
+    for (const char* entry : {"Lang", "Sound", "help.chm", "help.html", "syslink.dat"}) {
         if (!beside.isEmpty() && QFileInfo::exists(beside + "/" + entry)) return beside;
     }
+#ifdef TV_DATA_FROM_BIN
+    // An installed tree, wherever its prefix is: bin/ beside share/tolvane-notes/.
+    const QString installed = QDir::cleanPath(beside + "/" + QString::fromUtf8(TV_DATA_FROM_BIN));
+    if (!beside.isEmpty() && QFileInfo(installed).isDir()) return installed;
+#endif
 #ifdef TV_DATA_DIR
     return QString::fromUtf8(TV_DATA_DIR);
 #else

@@ -138,6 +138,18 @@ TEST_F(MVARSOldSettingsTest, MigrationOfAnEmptyProgramFolderChangesNothing)
     EXPECT_EQ(Entries(Env.Path("elsewhere")), QStringList({"x.tvs"}));
 }
 
+TEST_F(MVARSOldSettingsTest, MigrationWhereTheProgramFolderIsTheDataFolderKeepsEveryFile)
+{
+    Vars->ProgramFolder = Data;
+    for (const char* name : {"Skins/Main/a.tvs", "notes.lst", "notes.lst.bak", "notes.pal.bak", "notes.cfg"})
+        ASSERT_TRUE(WriteFile(Data + name, name));
+    const QStringList before = Entries(Data);
+    EXPECT_EQ(Vars->MigrateProgramFolderData(), 0);
+    EXPECT_EQ(Entries(Data), before);
+    EXPECT_EQ(FileBytes(Data + "Skins/Main/a.tvs"), "Skins/Main/a.tvs");
+    EXPECT_EQ(FileBytes(Data + "notes.lst.bak"), "notes.lst.bak");
+}
+
 // ---------------------------------------------------------------- "settings.cfg"
 
 TEST_F(MVARSOldSettingsTest, OldOptionsFileReachesTheOpenUiStateStore)
@@ -285,6 +297,24 @@ TEST_F(MVARSOldSettingsTest, LocaleNumbersAndSignaturesThatDoNotParse)
         EXPECT_FLOAT_EQ(Vars->AlphaSpeed, c.Expected) << c.Speed;
         EXPECT_EQ(Vars->PrintSign, QStringLiteral("Tolvane Notes"));
     }
+}
+
+TEST_F(MVARSOldSettingsTest, SkinsFolderOfTheIniFileIsTakenOnlyWhereItNamesAFolderHere)
+{
+    const QString started = QDir::currentPath();
+    ASSERT_TRUE(QDir().mkpath(Env.Path("started")) && QDir::setCurrent(Env.Path("started")));
+    const QString current = Vars->SkinsFolder;
+    ASSERT_TRUE(WriteFile(Vars->NotesCfgPath, "[Skins]\nDir=C:\\Old Notes\\Skins\\\n"));
+    EXPECT_EQ(Vars->ImportOldIniSettings(), 0);
+    EXPECT_EQ(Vars->SkinsFolder, current);
+    EXPECT_EQ(Entries(Env.Path("started")), QStringList());
+
+    const QString chosen = Env.Path("chosen/skins/");
+    ASSERT_TRUE(WriteFile(Vars->NotesCfgPath, "[Skins]\nDir=" + chosen.toUtf8() + "\n"));
+    EXPECT_EQ(Vars->ImportOldIniSettings(), 0);
+    EXPECT_EQ(Vars->SkinsFolder, chosen);
+    EXPECT_TRUE(QFileInfo(chosen).isDir());
+    QDir::setCurrent(started);
 }
 
 TEST_F(MVARSOldSettingsTest, IniFileInOtherEncodings)

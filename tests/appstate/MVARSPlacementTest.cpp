@@ -49,6 +49,10 @@ TEST(NotePlacement, FreePlaceSearch)
          {{64, 0, 364, 200}}, 300, 200, 370, 5},
         {"monitor left of the primary origin", Monitor(QRect(-1280, 0, 1280, 1024), QRect(-1280, 0, 1280, 1024)),
          {}, 300, 200, -1275, 5},
+        // Damaged stored geometry: no step of the search may overflow.
+        {"obstacle at the far end of the coordinates", FullHd, {{INT32_MAX - 100, 0, INT32_MAX, 100}}, 300, 200, 5, 5},
+        {"note of the largest width", FullHd, {}, INT32_MAX, 200, 0, 1080 - 15 - 200},
+        {"note of the largest height", FullHd, {}, 300, INT32_MAX, 1920 - 15 - 300, 0},
     };
     for (const Case& c : cases) {
         int32_t top = -1, left = -1;
@@ -102,7 +106,9 @@ TEST(NotePlacement, OnlyNotesOnTheDesktopAreObstacles)
     add(200, true, true, false);
     add(300, true, false, true);
     add(400, true, false, false);
-    EXPECT_EQ(MVARS::VisibleNoteRects(notes), (std::vector<Rect>{{0, 10, 50, 50}, {400, 10, 450, 50}}));
+    add(INT32_MAX - 10, true, false, false);
+    EXPECT_EQ(MVARS::VisibleNoteRects(notes),
+              (std::vector<Rect>{{0, 10, 50, 50}, {400, 10, 450, 50}, {INT32_MAX - 10, 10, INT32_MAX, 50}}));
 }
 
 namespace {
@@ -163,6 +169,8 @@ TEST_F(NotePlacementVars, RandomPositionRange)
         {384, 216, 5, 818, 5, 1530},
         // Larger than the work area: the range is reversed and may go below 0.
         {2000, 1200, -165, 4, -85, 4},
+        // A damaged width cannot wrap the range round.
+        {INT32_MIN, 216, 5, 818, 5, INT32_MAX - 1},
     };
     for (const Case& c : cases) {
         for (bool h : {false, true}) {

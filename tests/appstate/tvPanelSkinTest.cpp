@@ -8,7 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -151,6 +154,27 @@ TEST_F(PanelSkinTest, ScanListsOnlyValidPanelSkinsWhateverTheCaseOfTheExtension)
     EXPECT_EQ(skins->SelectSkin(0), 0);
     EXPECT_FALSE(skins->Selected);
     EXPECT_TRUE(skins->CurrentFile.isEmpty());
+}
+
+// Reading a pipe blocks until its writer is gone, so the scan lists regular files only. The
+// pipe is filled with a skin record and padding, so that a scan that opens it reads a valid
+// header instead of hanging.
+TEST_F(PanelSkinTest, ScanSkipsPipesAndDevices)
+{
+    QDir().mkpath(Folder);
+    QByteArray record = Bytes(*MakeSkin("Pipe"));
+    record.append(QByteArray(65536 - record.size(), '\0'));
+    const QByteArray pipePath = QFile::encodeName(Folder + "pipe.tvs");
+    ASSERT_EQ(mkfifo(pipePath.constData(), 0600), 0);
+    const int writer = open(pipePath.constData(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(write(writer, record.constData(), size_t(record.size())), record.size());
+    ASSERT_TRUE(QFile::link("/dev/zero", Folder + "zero.tvs"));
+    AddSkinFile("real.tvs", *MakeSkin("Real"));
+
+    auto skins = Catalogue();
+    EXPECT_EQ(Names(*skins), QStringList({"<built-in>", "real.tvs"}));
+    close(writer);
 }
 
 TEST_F(PanelSkinTest, HeaderReaderCountsWhatItRead)

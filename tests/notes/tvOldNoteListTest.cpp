@@ -34,7 +34,7 @@ TEST(tvOldNoteList, ActionsHeaderCodes)
         {"count cut", valid.left(15), -4},
         {"check cut", valid.left(19), -3},
         {"check word", PalHeader(3, 2, 0x10000), -4},
-        {"negative count", PalHeader(2, -5), -4},
+        {"negative count", PalHeader(2, -5), 0},
     };
     for (const Case& c : cases) {
         TMemoryStream stream(c.Bytes);

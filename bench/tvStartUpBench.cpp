@@ -1,0 +1,132 @@
+// The program's start-up up to a shown panel with 10,000 stored notes (core, load, reminders,
+// settings, skin), beside its floor: a bare Qt window's first show plus the sqlite3 library
+// alone reading the same rows.
+#include "MVARS.h"
+#include "Note_List.h"
+#include "SelLang.h"
+#include "SystemFolders.h"
+#include "Unit1.h"
+#include "tvNotesMainClasses.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int NoteCount = 10000;
+
+QString& NotesDbPath()
+{
+    static QString path;
+    return path;
+}
+
+// Fills the data folder once with the notes, as a run of the program stores them.
+void StoreNotes()
+{
+    // A later start than the first, which would ask for the language.
+    UpdateRunCounter();
+    tvNotesMainClasses core;
+    core.Notes->Load();
+    core.Vars->PanelWidth = TForm1::PanelClientWidth;
+    core.Vars->PanelHeight = TForm1::PanelClientHeight;
+    core.Vars->OpenUiState();
+    core.Vars->OpenSettings();
+    core.Vars->LoadSettings();
+    // The slide is no part of the start-up measured here.
+    core.Vars->UseAnimation = false;
+    core.Vars->SaveSettings();
+    core.Notes->AutoSaveThreshold = NoteCount + 1;
+    for (int i = 0; i < NoteCount; ++i) {
+        tvOneNote note;
+        note.Header = QStringLiteral("Note number %1").arg(i);
+        note.Text = QStringLiteral("Buy milk, call the garage about the car, pick up the parcel. ").repeated(5);
+        note.Width = 240;
+        note.Height = 160;
+        core.Notes->AddNewNote(note);
+    }
+    core.Notes->SaveSettings();
+    core.Notes->Close();
+    NotesDbPath() = core.Vars->NotesDbPath;
+}
+
+void WaitForShow(QWidget* w)
+{
+    while (!w->isVisible()) QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+void BM_StartUpToShownPanel(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto panel = std::make_unique<TForm1>();
+        Form1 = panel.get();
+        panel->FormCreate();
+        if (panel->EndedAtStartUp() || panel->Notes()->Count() != NoteCount) state.SkipWithError("start-up failed");
+        WaitForShow(panel.get());
+        state.PauseTiming();
+        panel.reset();
+        Form1 = nullptr;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartUpToShownPanel)->Unit(benchmark::kMillisecond);
+
+void BM_StartUpFloor(benchmark::State& state)
+{
+    const QByteArray path = NotesDbPath().toUtf8();
+    for (auto _ : state) {
+        auto window = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+        window->resize(228, 46);
+        window->show();
+        WaitForShow(window.get());
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT * FROM [NotesDB];", -1, &st, nullptr);
+        int rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_blob(st, c));
+            ++rows;
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        if (rows != NoteCount) state.SkipWithError("read failed");
+        state.PauseTiming();
+        window.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartUpFloor)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Every folder of the program, the home folder included, lies in a temporary folder.
+    QTemporaryDir home(QDir::tempPath() + "/tvbench-home-XXXXXX");
+    for (const char* sub : {"config", "data", "cache", "runtime"}) QDir(home.path()).mkpath(sub);
+    QFile::setPermissions(home.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
+    qputenv("XDG_RUNTIME_DIR", (home.path() + "/runtime").toUtf8());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    RedirectedSystemFolders folders(home.path() + "/folders");
+    ScopedSystemFolders scoped(&folders);
+    StoreNotes();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

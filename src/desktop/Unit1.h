@@ -1,0 +1,320 @@
+#pragma once
+// The main panel: a small frameless toolbar on top of the desktop that owns the application
+// core, starts the program up in order and shuts it down in order.
+#include "TDateTime.h"
+#include "tvMainPanel.h"
+#include "tvPanelSkinParts.h"
+
+#include <QList>
+#include <QRandomGenerator>
+#include <QRecursiveMutex>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QTimer;
+class QToolButton;
+class QSystemTrayIcon;
+class MLanguage;
+class MVARS;
+class TNote;
+class tvImageControl;
+
+// Windows of later parts of the program; the panel only keeps pointers to them.
+class AList;
+class TFRemind;
+class TFolderSelectF;
+class TLangF;
+class TFormNew;
+class TNotesEditorF;
+class TForm2;
+class tvThreadOperations;
+
+// One slide step: pixels moved and the wait after it in tenths of a millisecond.
+struct tvSlideSteps {
+    int Step = 1;
+    int WaitTenthsOfMs = 0;
+};
+
+// Makes a window topmost at its own bounds without activating it.
+bool SetFormTopmost(QWidget* form);
+
+class TForm1 : public QWidget, public tvMainPanel {
+    Q_OBJECT
+public:
+    static constexpr int PanelClientWidth = 228;
+    static constexpr int PanelClientHeight = 46;
+    static constexpr int HelpContext = 9;
+    static constexpr int TickIntervalMs = 1000;
+    // Rounds of the exit command's wait for a running tick, and the wait of each round.
+    static constexpr int TickWaitRounds = 30;
+    static constexpr int TickWaitTenthsOfMs = 100;
+    // The id standing for the registered close message: the socket's "close" command.
+    static constexpr unsigned CloseCommandId = 1;
+    static constexpr const char* SkinFailureText = "System files failed, please re-install program";
+
+    explicit TForm1(QWidget* owner = nullptr);
+    ~TForm1() override;
+
+    // The panel interface of the program state. Where a member of the panel and an operation
+    // of the interface share a name, the member carries the suffix "Ptr".
+    QWidget* PanelWidget() override { return this; }
+    void Close() override { ClosePanel(); }
+    tvNotesMainClasses* MainClasses() override { return MainClassesPtr.get(); }
+    std::vector<tvNoteWindowView*> NoteWindows() override { return {}; }
+    bool LockNoteWindows() override { return true; }
+    bool UnlockNoteWindows() override { return true; }
+    tvNotesEditorView* NotesEditor() override { return nullptr; }
+    tvPanelWindow* OptionsForm() override { return nullptr; }
+    tvPanelWindow* RemindForm() override { return nullptr; }
+    tvPanelWindow* FolderForm() override;
+    tvPanelWindow* LangForm() override { return nullptr; }
+    void ApplyLanguage() override;
+    void ApplyLanguageToNoteDialogs() override {}
+    void ApplyEditorFontToNoteDialogs() override {}
+    tvImageControl* Image1() override { return Image1Ptr; }
+    tvImageList* ImageList1() override { return &ImageList1Ptr; }
+    tvImageList* ImageList2() override { return &ImageList2Ptr; }
+    tvImageList* ImageList4() override { return &ImageList4Ptr; }
+    tvGlyphBitmap* SpeedButtonGlyph(int32_t number) override;
+    QSystemTrayIcon* TrayIcon() override { return nullptr; }
+
+    MVARS* Vars() const;
+    MLanguage* Language() const;
+    TNote* Notes() const;
+
+    // Form events under their form names.
+    void FormCreate();
+    void FormShow();
+    void FormActivate();
+    void FormDestroy();
+
+    int InitHelpContexts();
+
+    void SlidePanelIn();
+    void SlidePanelOut();
+
+    // The other start of the program asked for the panel.
+    void RaiseFromSecondStart();
+    // The "close" command, a termination signal or the session's end: flush, then close.
+    void CloseCommand();
+    // The session manager asks for the data to be saved.
+    void FlushNotes();
+    // Start-up ended the program (data folder not settled, notes or skin not loaded).
+    bool EndedAtStartUp() const { return StartAborted || EndAtStartUp; }
+
+    int CloseNotesFolder();
+    int ReopenNotesFolder();
+
+    // Components.
+    tvImageControl* Image1Ptr = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+    QToolButton* SpeedButton4 = nullptr;
+    QToolButton* SpeedButton5 = nullptr;
+    QToolButton* SpeedButton6 = nullptr;
+    QToolButton* SpeedButton7 = nullptr;
+    QToolButton* SpeedButton8 = nullptr;
+    QToolButton* SpeedButton9 = nullptr;
+    QToolButton* SpeedButton10 = nullptr;
+    QToolButton* SpeedButton11 = nullptr;
+
+    // ActionList1.
+    QAction* EditCut1 = nullptr;
+    QAction* EditCopy1 = nullptr;
+    QAction* EditPaste1 = nullptr;
+    QAction* EditSelectAll1 = nullptr;
+    QAction* EditDelete1 = nullptr;
+    QAction* EditUndo1 = nullptr;
+    QAction* NewNote = nullptr;
+    QAction* NewQNote = nullptr;
+    QAction* NewCNote = nullptr;
+    QAction* Scheduled = nullptr;
+    QAction* ShowAll = nullptr;
+    QAction* HideAll = nullptr;
+    QAction* Editor = nullptr;
+    QAction* Options = nullptr;
+    QAction* About = nullptr;
+    QAction* pMinimize = nullptr;
+    QAction* pClose = nullptr;
+    QAction* pRestore = nullptr;
+    QAction* NotesChangeFolder = nullptr;
+    // TntActionList1: the note menu's actions.
+    QAction* Remind = nullptr;
+    QAction* EditNote = nullptr;
+    QAction* QEditNote = nullptr;
+    QAction* AlLeftH = nullptr;
+    QAction* AlCenterH = nullptr;
+    QAction* AlRightH = nullptr;
+    QAction* AlLeftT = nullptr;
+    QAction* AlCenterT = nullptr;
+    QAction* AlRightT = nullptr;
+    QAction* SaveNoteText = nullptr;
+    QAction* PrintNote = nullptr;
+    QAction* stickHide = nullptr;
+    QAction* stickDelete = nullptr;
+    QAction* stickClose = nullptr;
+    QAction* stickLT = nullptr;
+
+    // PopupMenu1: the panel and tray menu.
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Newnote1 = nullptr;
+    QAction* Quicknote1 = nullptr;
+    QAction* ClipboardNote1 = nullptr;
+    QMenu* Action1 = nullptr;
+    QAction* Showscheduled1 = nullptr;
+    QAction* ShowALLstickers1 = nullptr;
+    QAction* Hideallvisible1 = nullptr;
+    QAction* EditNotes1 = nullptr;
+    QAction* Options1 = nullptr;
+    QAction* NotesFolder1 = nullptr;
+    QAction* About1 = nullptr;
+    QAction* ShowPanel1 = nullptr;
+    QAction* Close1 = nullptr;
+    // PopupMenu2: the note menu; PopupMenu3: the quick-edit memo menu.
+    QMenu* PopupMenu2 = nullptr;
+    QMenu* Remindlater1 = nullptr;
+    QAction* N5min1 = nullptr;
+    QAction* N10min1 = nullptr;
+    QAction* N151 = nullptr;
+    QAction* N30min1 = nullptr;
+    QAction* Customdateandtime1 = nullptr;
+    QMenu* Color1 = nullptr;
+    QMenu* Skin1 = nullptr;
+    QMenu* Headalignment1 = nullptr;
+    QMenu* Textalignment1 = nullptr;
+    QAction* AlignLeft1 = nullptr;
+    QAction* Center1 = nullptr;
+    QAction* AlignRight1 = nullptr;
+    QAction* AlignLeft2 = nullptr;
+    QAction* Center2 = nullptr;
+    QAction* AlignRight2 = nullptr;
+    QAction* Ontop1 = nullptr;
+    QAction* Quickedit1 = nullptr;
+    QAction* Exporttotext1 = nullptr;
+    QAction* Printnote1 = nullptr;
+    QAction* Hidenote1 = nullptr;
+    QAction* Permanentlydelete1 = nullptr;
+    QAction* Close2 = nullptr;
+    QAction* LockTransparency1 = nullptr;
+    QMenu* PopupMenu3 = nullptr;
+
+    QTimer* Timer1 = nullptr;
+    tvImageList ImageList1Ptr{16, 16};
+    tvImageList ImageList2Ptr{28, 14};
+    tvImageList ImageList3{20, 20};
+    tvImageList ImageList4Ptr{14, 14};
+    std::array<tvGlyphBitmap, SpeedButtonCount> Glyphs;
+
+    // Members in the panel's order.
+    TDateTime LastTick = 0;
+    int TickCount = 0;
+    int SaveThreshold = 60;
+    QString CurrentNoteId;
+    QString CloseMessageName = QStringLiteral("TVTN_CLOSE");
+    unsigned CloseMessage = 0;
+    std::unique_ptr<tvNotesMainClasses> MainClassesPtr;
+    TFRemind* RemindFormPtr = nullptr;
+    TFolderSelectF* FolderFormPtr = nullptr;
+    TLangF* LangFormPtr = nullptr;
+    // The X11 window that had the focus when the panel was made.
+    quint64 PrevForeground = 0;
+    // The animation worker; owned once note windows animate.
+    tvThreadOperations* Animations = nullptr;
+    std::unique_ptr<QRecursiveMutex> MainLock;
+    std::unique_ptr<QList<AList*>> NoteWindowsPtr;
+    bool StartAborted = false;
+    bool PanelShown = false;
+    bool DeletingNotes = false;
+    TDateTime LastScan = 0;
+    bool TrayLost = false;
+    QSystemTrayIcon* TrayIconPtr = nullptr;
+    int PanelTop = 0;
+    bool FirstShow = false;
+    bool TickRunning = false;
+    int BusyCount = 0;
+    bool SessionNotifyOn = false;
+    QList<TFormNew*> NoteDialogs;
+    bool ShuttingDown = false;
+    TNotesEditorF* NotesEditorPtr = nullptr;
+    TForm2* OptionsFormPtr = nullptr;
+    // The generator of the random skin; not owned.
+    QRandomGenerator* SkinDraw = QRandomGenerator::global();
+    // The panel's background colour (TColor), the mean of the skin's background.
+    int32_t PanelColor = 0;
+
+    // A close asked for while a tick or a busy pass runs; it runs once both have ended.
+    bool ClosePending() const { return CloseDeferred; }
+    // The shut-down sequence has run.
+    bool ShutDownDone() const { return Destroyed; }
+
+signals:
+    // The panel has closed and shut down: the program ends.
+    void PanelClosed();
+
+public slots:
+    void pCloseExecute();
+    void pRestoreExecute();
+    void pMinimizeExecute();
+    void NotesChangeFolderExecute();
+    void PopupMenu1Popup();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildActions();
+    void BuildMenus();
+    QAction* MakeAction(const char* name, bool enabled);
+    bool AskExitQuestion();
+    // Closes the panel on a path that has already asked, or needs no question.
+    void ClosePanel();
+    void TryDeferredClose();
+    void ApplyTaskbarRule();
+    int WorkAreaHeight() const;
+    int DesktopHeight() const;
+    void SetTop(int top);
+    void RunStartUp();
+    void RunShutDown();
+    bool ApplyPanelSkin();
+    void SetPanelColor(int32_t color);
+    void BuildNoteSubmenus();
+    void RunLanguageDialog();
+    void RecomputeAllReminders(bool starting);
+    bool AskBeforeClose() const;
+    tvSlideSteps SlideSteps(int distance) const;
+    void SlideWait(int tenthsOfMs);
+    // At most TickWaitRounds rounds of pending messages and a short wait while a tick runs.
+    void WaitForRunningTick();
+    template <class Window>
+    int ExecWithState(Window& dialog);
+    void RefreshGlyphs();
+    void ShowFatalLoadError();
+    QString Caption(int n) const;
+    QString Dialog(int n) const;
+    QString Hint(int n) const;
+
+    bool CloseApproved = false;
+    // The notes could not be loaded: the shut-down leaves the database file alone.
+    bool NotesLoadFailed = false;
+    bool CloseDeferred = false;
+    bool Destroyed = false;
+    bool EndAtStartUp = false;
+    // A close cannot run under the start-up or a modal window of the panel's own.
+    bool StartingUp = false;
+    int ModalDepth = 0;
+    bool CloseMustWait() const { return TickRunning || BusyCount > 0 || StartingUp || ModalDepth > 0; }
+    QTimer* DeferredCloseTimer = nullptr;
+};
+
+// The one panel of the program.
+extern TForm1* MainPanel;

@@ -1,0 +1,464 @@
+#include "Unit1.h"
+
+#include "MLanguage.h"
+#include "MVARS.h"
+#include "Note_List.h"
+#include "SelLang.h"
+#include "SystemFolders.h"
+#include "tvImageControl.h"
+#include "tvNotesMainClasses.h"
+#include "tvPanelSkin.h"
+#include "tvTVMessageDlg.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Answers the next platform message box, remembering its text.
+class MessageBoxCatcher {
+public:
+    MessageBoxCatcher()
+    {
+        Timer.setInterval(10);
+        QObject::connect(&Timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                Texts << box->text();
+                Captions << box->windowTitle();
+                box->accept();
+            }
+        });
+        Timer.start();
+    }
+    QStringList Texts, Captions;
+
+private:
+    QTimer Timer;
+};
+
+QByteArray FileHash(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+class PanelTest : public ::testing::Test {
+protected:
+    QTemporaryDir Root;
+    RedirectedSystemFolders Folders{Root.path()};
+    ScopedSystemFolders Scoped{&Folders};
+    std::unique_ptr<TForm1> Panel;
+    QString NotesDb;
+
+    // A first run of the core settles the data folder and counts the first start, so that the
+    // panel under test starts as on any later day.
+    void SetUp() override
+    {
+        tvNotesMainClasses core;
+        ASSERT_FALSE(core.Vars->QuitRequested);
+        NotesDb = core.Vars->NotesDbPath;
+        UpdateRunCounter();
+    }
+
+    void TearDown() override
+    {
+        Panel.reset();
+        Form1 = nullptr;
+    }
+
+    // Stores settings as a run of the program would, for the next start to read.
+    void Configure(const std::function<void(MVARS&)>& change)
+    {
+        tvNotesMainClasses core;
+        ASSERT_EQ(core.Notes->Load(), 0);
+        // The defaults of the panel's place depend on its size, as the panel sets it.
+        core.Vars->PanelWidth = TForm1::PanelClientWidth;
+        core.Vars->PanelHeight = TForm1::PanelClientHeight;
+        core.Vars->OpenUiState();
+        core.Vars->OpenSettings();
+        core.Vars->LoadSettings();
+        change(*core.Vars);
+        core.Vars->SaveSettings();
+        core.Notes->SaveSettings();
+        core.Notes->Close();
+    }
+
+    TForm1* Start(const std::function<void(MVARS&)>& settings = {})
+    {
+        if (settings) Configure(settings);
+        Panel = std::make_unique<TForm1>();
+        Form1 = Panel.get();
+        Panel->FormCreate();
+        return Panel.get();
+    }
+
+    // Lets the first show's slide run to its end.
+    void Settle()
+    {
+        for (int i = 0; i < 50 && (Panel->BusyCount > 0 || Panel->FirstShow); ++i) QTest::qWait(10);
+        QTest::qWait(20);
+    }
+
+    QByteArray AddNote(const QString& header)
+    {
+        tvOneNote note;
+        note.Header = header;
+        return Panel->Notes()->AddNewNote(note);
+    }
+
+    int StoredNotes()
+    {
+        TNote notes(nullptr, QString(), NotesDb);
+        if (notes.Load() != 0) return -1;
+        return notes.Count();
+    }
+};
+
+TEST_F(PanelTest, FramelessToolWindowOnTopWithItsControls)
+{
+    TForm1* panel = Start([](MVARS& v) { v.AskBeforeClose = false; });
+    EXPECT_EQ(panel->size(), QSize(TForm1::PanelClientWidth, TForm1::PanelClientHeight));
+    const Qt::WindowFlags flags = panel->windowFlags();
+    EXPECT_TRUE(flags & Qt::FramelessWindowHint);
+    EXPECT_TRUE(flags & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool) << "a tool window has no taskbar entry";
+    EXPECT_EQ(panel->windowTitle(), "Tolvane Notes");
+    struct Place {
+        QToolButton* button;
+        QAction* action;
+        QRect geometry;
+    };
+    const Place places[] = {
+        {panel->SpeedButton1, panel->pMinimize, {194, 3, 14, 14}}, {panel->SpeedButton2, panel->pClose, {210, 3, 14, 14}},
+        {panel->SpeedButton3, panel->NewNote, {2, 19, 23, 23}},    {panel->SpeedButton4, panel->NewQNote, {25, 19, 23, 23}},
+        {panel->SpeedButton5, panel->NewCNote, {48, 19, 23, 23}},  {panel->SpeedButton6, panel->Scheduled, {79, 19, 23, 23}},
+        {panel->SpeedButton7, panel->ShowAll, {102, 19, 23, 23}},  {panel->SpeedButton8, panel->HideAll, {125, 19, 23, 23}},
+        {panel->SpeedButton9, panel->Editor, {156, 19, 23, 23}},   {panel->SpeedButton10, panel->Options, {179, 19, 23, 23}},
+        {panel->SpeedButton11, panel->About, {202, 19, 23, 23}},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.button->objectName().toStdString());
+        EXPECT_EQ(p.button->geometry(), p.geometry);
+        EXPECT_EQ(p.button->defaultAction(), p.action);
+    }
+    EXPECT_EQ(panel->Image1()->geometry(), QRect(0, 0, 228, 46));
+    EXPECT_EQ(panel->pClose->toolTip(), "Close");
+    EXPECT_EQ(panel->NewQNote->toolTip(), "Add Quick Note");
+}
+
+TEST_F(PanelTest, PanelMenuInEnglishInOrder)
+{
+    TForm1* panel = Start();
+    Settle();
+    auto texts = [](QMenu* menu) {
+        QStringList out;
+        for (QAction* a : menu->actions()) out << (a->isSeparator() ? "-" : a->text());
+        return out;
+    };
+    emit panel->PopupMenu1->aboutToShow();
+    const QStringList expected{"Add New Note", "'Quick' Note", "'Clipboard' Note", "Notes", "-", "Notes Editor", "Options",
+                               "Selecting the folder for notes", "-", "About...", "-", "Minimize To Tray", "Close"};
+    EXPECT_EQ(texts(panel->PopupMenu1), expected);
+    EXPECT_EQ(texts(panel->Action1),
+              QStringList({"Show Currently Scheduled Tasks", "Show All Notes", "Hide All Visible Notes"}));
+    // Parked, the same item offers to bring the panel back.
+    panel->pMinimize->trigger();
+    emit panel->PopupMenu1->aboutToShow();
+    EXPECT_EQ(panel->ShowPanel1->text(), "Restore");
+    // Commands of windows the program does not have yet stay disabled.
+    for (QAction* a : {panel->NewNote, panel->NewQNote, panel->NewCNote, panel->Editor, panel->Options, panel->About})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_TRUE(panel->pClose->isEnabled());
+    EXPECT_EQ(panel->Color1->actions().size(), 9);
+    EXPECT_EQ(panel->Color1->actions().at(7)->text(), "Violet");
+    EXPECT_EQ(panel->Skin1->actions().size(), TNote::BuiltInSkinCount);
+}
+
+TEST_F(PanelTest, ParkedBelowTheWorkAreaThenSlidIn)
+{
+    TForm1* panel = Start();
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    const int restX = work.width() - TForm1::PanelClientWidth - 4, restY = work.height() - TForm1::PanelClientHeight - 4;
+    EXPECT_EQ(panel->y(), work.height() + 10) << "parked just below the work area";
+    EXPECT_EQ(panel->PanelTop, restY);
+    EXPECT_TRUE(panel->PanelShown);
+    Settle();
+    EXPECT_EQ(panel->pos(), QPoint(restX, restY));
+    EXPECT_TRUE(panel->isVisible());
+    panel->pMinimize->trigger();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(panel->y(), QGuiApplication::primaryScreen()->geometry().height() + 10);
+    panel->pRestore->trigger();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->y(), restY);
+}
+
+TEST_F(PanelTest, StartInTrayKeepsThePanelParkedAndHidden)
+{
+    TForm1* panel = Start([](MVARS& v) { v.StartInTray = true; });
+    Settle();
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(panel->PanelShown);
+    panel->pRestore->trigger();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->y(), panel->PanelTop);
+}
+
+TEST_F(PanelTest, CloseCommandFlushesANoteTooFreshForTheAutomaticSave)
+{
+    TForm1* panel = Start();
+    Settle();
+    ASSERT_FALSE(AddNote("just before close").isEmpty());
+    panel->CloseCommand();
+    EXPECT_TRUE(panel->ShutDownDone());
+    Panel.reset();
+    EXPECT_EQ(StoredNotes(), 1);
+}
+
+TEST_F(PanelTest, CloseDuringATickIsDeferredNotDropped)
+{
+    TForm1* panel = Start();
+    Settle();
+    AddNote("pending");
+    panel->TickRunning = true;
+    panel->CloseCommand();
+    QTest::qWait(60);
+    EXPECT_FALSE(panel->ShutDownDone()) << "shut down under a running tick";
+    EXPECT_TRUE(panel->ClosePending());
+    panel->TickRunning = false;
+    for (int i = 0; i < 50 && !panel->ShutDownDone(); ++i) QTest::qWait(10);
+    EXPECT_TRUE(panel->ShutDownDone());
+    Panel.reset();
+    EXPECT_EQ(StoredNotes(), 1);
+}
+
+TEST_F(PanelTest, ExitCommandRefusesWhileBusy)
+{
+    TForm1* panel = Start([](MVARS& v) { v.AskBeforeClose = false; });
+    Settle();
+    panel->BusyCount = 1;
+    panel->pClose->trigger();
+    EXPECT_FALSE(panel->ShutDownDone());
+    EXPECT_FALSE(panel->ClosePending());
+    panel->BusyCount = 0;
+    panel->pClose->trigger();
+    EXPECT_TRUE(panel->ShutDownDone());
+}
+
+TEST_F(PanelTest, ExitQuestionAnswers)
+{
+    struct Case {
+        const char* what;
+        int32_t answer;
+        bool ticked;
+        bool closes;
+        bool askAfter;
+    };
+    const Case cases[] = {
+        {"No", tvTVMessageDlg::IdNo, false, false, true},
+        {"Cancel", tvTVMessageDlg::IdCancel, false, false, true},
+        {"box closed", 0, false, false, true},
+        {"ticked and No still switches the question off", tvTVMessageDlg::IdNo, true, false, false},
+        {"Yes", tvTVMessageDlg::IdYes, false, true, true},
+        {"ticked and Yes", tvTVMessageDlg::IdYes, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TForm1* panel = Start();
+        Settle();
+        MVARS* vars = panel->Vars();
+        ASSERT_TRUE(vars->AskBeforeClose);
+        vars->MessageDlg->QueueNextAnswer(c.answer, c.ticked);
+        panel->pClose->trigger();
+        EXPECT_EQ(panel->ShutDownDone(), c.closes);
+        if (!c.closes) {
+            EXPECT_EQ(vars->MessageDlg->QueuedAnswers(), 0u) << "closed unasked";
+            EXPECT_EQ(vars->AskBeforeClose, c.askAfter);
+            vars->AskBeforeClose = true;
+            vars->SaveSettings();
+        }
+        Panel.reset();
+        Form1 = nullptr;
+        if (c.closes) {
+            // What the box said is what the next run finds.
+            TForm1* next = Start();
+            EXPECT_EQ(next->Vars()->AskBeforeClose, c.askAfter);
+            next->Vars()->AskBeforeClose = true;
+            next->Vars()->SaveSettings();
+            Panel.reset();
+            Form1 = nullptr;
+        }
+    }
+}
+
+TEST_F(PanelTest, KeyboardClose)
+{
+    struct Case {
+        const char* what;
+        Qt::KeyboardModifier modifier;
+        bool ask;
+        int32_t answer;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"Ctrl+F4 answered Yes", Qt::ControlModifier, true, tvTVMessageDlg::IdYes, true},
+        {"Ctrl+F4 answered No", Qt::ControlModifier, true, tvTVMessageDlg::IdNo, false},
+        {"Alt+F4 answered No", Qt::AltModifier, true, tvTVMessageDlg::IdNo, false},
+        {"Alt+F4 unasked", Qt::AltModifier, false, -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TForm1* panel = Start([&c](MVARS& v) { v.AskBeforeClose = c.ask; });
+        Settle();
+        if (c.answer >= 0) panel->Vars()->MessageDlg->QueueNextAnswer(c.answer);
+        QTest::keyClick(panel, Qt::Key_F4, c.modifier);
+        EXPECT_EQ(panel->ShutDownDone(), c.closes);
+        if (!c.closes) EXPECT_EQ(panel->Vars()->MessageDlg->QueuedAnswers(), 0u) << "the key passed unasked";
+        Panel.reset();
+        Form1 = nullptr;
+    }
+}
+
+TEST_F(PanelTest, WindowManagerCloseRequestAsksAsAltF4Does)
+{
+    TForm1* panel = Start();
+    Settle();
+    ASSERT_NE(panel->windowHandle(), nullptr);
+    panel->Vars()->MessageDlg->QueueNextAnswer(tvTVMessageDlg::IdNo);
+    panel->windowHandle()->close();
+    EXPECT_FALSE(panel->ShutDownDone());
+    EXPECT_EQ(panel->Vars()->MessageDlg->QueuedAnswers(), 0u) << "closed unasked";
+    panel->Vars()->MessageDlg->QueueNextAnswer(tvTVMessageDlg::IdYes);
+    panel->windowHandle()->close();
+    EXPECT_TRUE(panel->ShutDownDone());
+}
+
+// With a skin file current, every entry can be drawn: 0 puts the built-in skin back, the last
+// entry is drawn as well.
+TEST_F(PanelTest, RandomSkinDrawsEveryEntryAndAppliesIt)
+{
+    QString skinFile;
+    {
+        TForm1* panel = Start();
+        tvPanelSkin* skins = panel->Vars()->PanelSkin.get();
+        skinFile = skins->Folder + "copy.tvs";
+        ASSERT_EQ(skins->ExportSkin(0, skinFile), 0);
+        Panel.reset();
+        Form1 = nullptr;
+    }
+    bool drewBuiltIn = false, drewLast = false;
+    for (quint32 seed = 1; seed < 64 && !(drewBuiltIn && drewLast); ++seed) {
+        Configure([&skinFile](MVARS& v) {
+            v.RandomSkin = true;
+            v.SkinFileName = skinFile;
+        });
+        QRandomGenerator draw(seed);
+        Panel = std::make_unique<TForm1>();
+        Form1 = Panel.get();
+        Panel->SkinDraw = &draw;
+        Panel->FormCreate();
+        const MVARS* vars = Panel->Vars();
+        const tvPanelSkin* skins = vars->PanelSkin.get();
+        ASSERT_EQ(skins->Entries.size(), 2u);
+        if (skins->CurrentIndex == 0) {
+            drewBuiltIn = true;
+            EXPECT_TRUE(vars->SkinFileName.isEmpty()) << "the built-in skin was drawn but the file stayed";
+            EXPECT_FALSE(skins->Selected);
+        } else {
+            drewLast = true;
+            EXPECT_EQ(skins->CurrentIndex, 1);
+            EXPECT_EQ(vars->SkinFileName, skinFile);
+        }
+        Panel.reset();
+        Form1 = nullptr;
+    }
+    EXPECT_TRUE(drewBuiltIn);
+    EXPECT_TRUE(drewLast) << "the last entry is never drawn";
+}
+
+TEST_F(PanelTest, DamagedNotesFileEndsTheStartAndStaysUntouched)
+{
+    {
+        QFile f(NotesDb);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("this is no database, only some text that claims to be one").repeated(100));
+    }
+    const QByteArray before = FileHash(NotesDb);
+    MessageBoxCatcher boxes;
+    TForm1* panel = Start();
+    EXPECT_TRUE(panel->StartAborted);
+    EXPECT_TRUE(panel->EndedAtStartUp());
+    ASSERT_EQ(boxes.Texts.size(), 1);
+    EXPECT_EQ(boxes.Texts[0], "Notes file is corrupt. All information was lost. Please restart the program.");
+    EXPECT_EQ(boxes.Captions[0], panel->Language()->Captions.value(0));
+    Panel.reset();
+    EXPECT_EQ(FileHash(NotesDb), before) << "the shut-down wrote into the damaged file";
+}
+
+TEST_F(PanelTest, FailedReopenOfTheNotesFolderEndsTheProgram)
+{
+    TForm1* panel = Start([](MVARS& v) { v.AskBeforeClose = false; });
+    Settle();
+    AddNote("kept");
+    ASSERT_EQ(panel->CloseNotesFolder(), 0);
+    EXPECT_EQ(StoredNotes(), 1);
+    {
+        QFile f(NotesDb);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(4096, '\x5a'));
+    }
+    const QByteArray before = FileHash(NotesDb);
+    MessageBoxCatcher boxes;
+    panel->ReopenNotesFolder();
+    EXPECT_EQ(boxes.Texts.size(), 1);
+    EXPECT_TRUE(panel->ShutDownDone()) << "ran on without a database";
+    Panel.reset();
+    EXPECT_EQ(FileHash(NotesDb), before);
+}
+
+TEST_F(PanelTest, NotesFolderChangeIsRefusedWhileATickOrABusyPassRuns)
+{
+    TForm1* panel = Start();
+    Settle();
+    AddNote("walked by the tick");
+    MessageBoxCatcher boxes;
+    for (const bool tick : {true, false}) {
+        panel->TickRunning = tick;
+        panel->BusyCount = tick ? 0 : 1;
+        panel->NotesChangeFolder->trigger();
+        EXPECT_TRUE(boxes.Texts.isEmpty()) << "asked while refused";
+        EXPECT_TRUE(panel->Notes()->Loaded) << "the database closed under the tick";
+        EXPECT_TRUE(panel->isEnabled());
+    }
+    panel->TickRunning = false;
+    panel->BusyCount = 0;
+}
+
+TEST_F(PanelTest, ReopenedNotesFolderRunsOn)
+{
+    TForm1* panel = Start();
+    Settle();
+    AddNote("kept");
+    panel->CloseNotesFolder();
+    EXPECT_FALSE(panel->isEnabled());
+    panel->ReopenNotesFolder();
+    EXPECT_TRUE(panel->isEnabled());
+    EXPECT_EQ(panel->Notes()->Count(), 1);
+    EXPECT_FALSE(panel->ShutDownDone());
+}
+
+} // namespace
