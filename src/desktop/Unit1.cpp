@@ -11,6 +11,7 @@
 #include "tvPanelSkin.h"
 #include "tvProgramOptions.h"
 #include "tvScheduleEvaluator.h"
+#include "VieF.h"
 #include "tvTVMessageDlg.h"
 
 #include <QAction>
@@ -87,7 +88,6 @@ TForm1::TForm1(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHi
     BuildActions();
     BuildControls();
     BuildMenus();
-    Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");
     DeferredCloseTimer = new QTimer(this);
     DeferredCloseTimer->setInterval(20);
@@ -416,13 +416,7 @@ bool TForm1::AskBeforeClose() const
     return vars && vars->AskBeforeClose;
 }
 
-void TForm1::WaitForRunningTick()
-{
-    for (int round = 0; round < TickWaitRounds && TickRunning; ++round) {
-        QCoreApplication::processEvents();
-        QThread::usleep(TickWaitTenthsOfMs * 100);
-    }
-}
+void TForm1::WaitForRunningTick() { Reminders->WaitForRunningTick(); }
 
 void TForm1::pCloseExecute()
 {
@@ -697,6 +691,9 @@ void TForm1::RunStartUp()
     CloseMessage = CloseCommandId;
     MainClassesPtr = std::make_unique<tvNotesMainClasses>();
     MVARS* vars = Vars();
+    Notes()->OnChange = [this](const QByteArray& uid, int32_t kind, tvNoteList* note) {
+        Reminders->NotesChanged(uid, kind, note);
+    };
     vars->PanelWidth = width();
     vars->PanelHeight = height();
     if (vars->QuitRequested) {
@@ -706,6 +703,7 @@ void TForm1::RunStartUp()
     }
     const bool movedSkins = vars->MigrateProgramFolderData() == 1;
     BuildNoteSubmenus();
+    Reminders->RegisterSessionNotification();
     StartAborted = false;
     LastScan = SystemClock::Instance().Now();
     if (Notes()->Load() < TNote::ErrAlreadyLoaded) {
@@ -721,6 +719,7 @@ void TForm1::RunStartUp()
     vars->ImportOldOptionsFile();
     vars->ImportOldIniSettings();
     vars->LoadSettings();
+    Notes()->ApplyFontsToImportedNotes(vars->HeaderFont, vars->TextFont);
     SetRunAtStartup(vars->AutoRun);
     DeletingNotes = false;
     move(vars->PanelX, vars->PanelY);
@@ -730,7 +729,7 @@ void TForm1::RunStartUp()
         vars->SaveSettings();
     }
     ApplyLanguage();
-    NoteWindowsPtr = std::make_unique<QList<AList*>>();
+    Reminders->CreateNoteWindowList();
     InitHelpContexts();
     if (!ApplyPanelSkin()) {
         const ModalScope modal(ModalDepth);
@@ -739,7 +738,7 @@ void TForm1::RunStartUp()
         return;
     }
     if (UpdateRunCounter() == 0) RunLanguageDialog();
-    MainLock = std::make_unique<QRecursiveMutex>();
+    Reminders->CreateAnimationsAndLock();
     PanelTop = y();
     SetTop(WorkAreaHeight() + vars->PanelHideOffset);
     PanelShown = !vars->StartInTray;
@@ -748,6 +747,8 @@ void TForm1::RunStartUp()
         show();
         SetFormTopmost(this);
     }
+    Reminders->RunTickWithoutAnimation();
+    Reminders->StartTimer();
 }
 
 void TForm1::FormDestroy()
@@ -765,7 +766,9 @@ void TForm1::RunShutDown()
 {
     Timer1->stop();
     ShuttingDown = true;
-    Animations = nullptr;
+    Reminders->DestroyAnimations();
+    Reminders->UnregisterSessionNotification();
+    Reminders->DestroyAllNoteWindows();
     MVARS* vars = Vars();
     TNote* notes = Notes();
     // After a failed load the database file is not touched.
@@ -777,9 +780,8 @@ void TForm1::RunShutDown()
         notes->SaveSettings();
         notes->Close();
     }
-    NoteWindowsPtr.reset();
     if (vars && vars->UiState) vars->CloseUiState();
-    MainLock.reset();
+    Reminders->FreeMainLock();
     MainClassesPtr.reset();
 }
 
@@ -818,6 +820,7 @@ int TForm1::CloseNotesFolder()
         return -1;
     }
     setEnabled(false);
+    Reminders->DestroyAllNoteWindows();
     if (TNote* notes = Notes()) {
         notes->FlushIfDirty();
         if (Vars()->UiState) Vars()->UiState->Save();
@@ -838,7 +841,17 @@ int TForm1::ReopenNotesFolder()
     }
     RecomputeAllReminders(true);
     setEnabled(true);
+    Reminders->RunTickWithoutAnimation();
     return 0;
 }
 
 tvPanelWindow* TForm1::FolderForm() { return FolderFormPtr; }
+
+std::vector<tvNoteWindowView*> TForm1::NoteWindows()
+{
+    std::vector<tvNoteWindowView*> views;
+    if (!Reminders->NoteWindows) return views;
+    for (const auto& entry : *Reminders->NoteWindows)
+        if (auto* view = dynamic_cast<tvNoteWindowView*>(entry->Window.get())) views.push_back(view);
+    return views;
+}

@@ -2,6 +2,8 @@
 // The main panel: a small frameless toolbar on top of the desktop that owns the application
 // core, starts the program up in order and shuts it down in order.
 #include "TDateTime.h"
+#include "Unit1Reminders.h"
+#include "tvReminderLoop.h"
 #include "tvMainPanel.h"
 #include "tvPanelSkinParts.h"
 
@@ -64,7 +66,7 @@ public:
     QWidget* PanelWidget() override { return this; }
     void Close() override { ClosePanel(); }
     tvNotesMainClasses* MainClasses() override { return MainClassesPtr.get(); }
-    std::vector<tvNoteWindowView*> NoteWindows() override { return {}; }
+    std::vector<tvNoteWindowView*> NoteWindows() override;
     bool LockNoteWindows() override { return true; }
     bool UnlockNoteWindows() override { return true; }
     tvNotesEditorView* NotesEditor() override { return nullptr; }
@@ -203,7 +205,10 @@ public:
     QAction* LockTransparency1 = nullptr;
     QMenu* PopupMenu3 = nullptr;
 
-    QTimer* Timer1 = nullptr;
+    // The reminder loop keeps the tick's state; the panel's names below refer to it.
+    std::unique_ptr<tvPanelReminderSide> ReminderSide = std::make_unique<tvPanelReminderSide>(this);
+    std::unique_ptr<tvReminderLoop> Reminders = std::make_unique<tvReminderLoop>(ReminderSide.get());
+    QTimer* Timer1 = &Reminders->Timer1;
     tvImageList ImageList1Ptr{16, 16};
     tvImageList ImageList2Ptr{28, 14};
     tvImageList ImageList3{20, 20};
@@ -211,9 +216,9 @@ public:
     std::array<tvGlyphBitmap, SpeedButtonCount> Glyphs;
 
     // Members in the panel's order.
-    TDateTime LastTick = 0;
-    int TickCount = 0;
-    int SaveThreshold = 60;
+    TDateTime& LastTick = Reminders->LastTick;
+    int32_t& TickCount = Reminders->TickCount;
+    int32_t& SaveThreshold = Reminders->SaveThreshold;
     QString CurrentNoteId;
     QString CloseMessageName = QStringLiteral("TVTN_CLOSE");
     unsigned CloseMessage = 0;
@@ -223,23 +228,19 @@ public:
     TLangF* LangFormPtr = nullptr;
     // The X11 window that had the focus when the panel was made.
     quint64 PrevForeground = 0;
-    // The animation worker; owned once note windows animate.
-    tvThreadOperations* Animations = nullptr;
-    std::unique_ptr<QRecursiveMutex> MainLock;
-    std::unique_ptr<QList<AList*>> NoteWindowsPtr;
     bool StartAborted = false;
     bool PanelShown = false;
     bool DeletingNotes = false;
-    TDateTime LastScan = 0;
-    bool TrayLost = false;
+    TDateTime& LastScan = Reminders->LastScan;
+    bool& TrayLost = Reminders->TrayLost;
     QSystemTrayIcon* TrayIconPtr = nullptr;
     int PanelTop = 0;
     bool FirstShow = false;
-    bool TickRunning = false;
-    int BusyCount = 0;
-    bool SessionNotifyOn = false;
+    bool& TickRunning = Reminders->TickRunning;
+    int32_t& BusyCount = Reminders->BusyCount;
+    bool& SessionNotifyOn = Reminders->SessionNotifyOn;
     QList<TFormNew*> NoteDialogs;
-    bool ShuttingDown = false;
+    bool& ShuttingDown = Reminders->ShuttingDown;
     TNotesEditorF* NotesEditorPtr = nullptr;
     TForm2* OptionsFormPtr = nullptr;
     // The generator of the random skin; not owned.

@@ -1,0 +1,83 @@
+#include "Unit1Reminders.h"
+
+#include "Clock.h"
+#include "MVARS.h"
+#include "Note_List.h"
+#include "SoundService.h"
+#include "Unit1.h"
+#include "VieF.h"
+#include "tvNotesMainClasses.h"
+#include "tvReminderLoop.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QSystemTrayIcon>
+
+const Clock& tvPanelReminderSide::TheClock() { return SystemClock::Instance(); }
+
+void tvPanelReminderSide::RefreshAllForms() { Panel->update(); }
+
+MVARS* tvPanelReminderSide::Vars() { return Panel->Vars(); }
+
+TNote* tvPanelReminderSide::Notes() { return Panel->Notes(); }
+
+SoundService& tvPanelReminderSide::Sounds() { return SoundService::Current(); }
+
+std::unique_ptr<tvNoteWindowOps> tvPanelReminderSide::CreateNoteWindow()
+{
+    return tvMakeNoteWindow(Panel->Vars(), Panel->Language(), Panel->Notes(), this, &Panel->ImageList2Ptr,
+                            &Panel->ImageList3);
+}
+
+void tvPanelReminderSide::GetDefaultNoteSize(int32_t sizeClass, int32_t& width, int32_t& height)
+{
+    if (MVARS* vars = Panel->Vars()) vars->GetDefaultNoteSize(sizeClass, width, height);
+}
+
+// The tray icon comes with the panel's tray; until then nothing is shown there.
+bool tvPanelReminderSide::UpdateTrayIcon(int32_t) { return true; }
+
+bool tvPanelReminderSide::TaskbarPresent() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+bool tvPanelReminderSide::CursorPos(QPoint& pos)
+{
+    pos = QCursor::pos();
+    return true;
+}
+
+void tvPanelReminderSide::ProcessMessages() { QCoreApplication::processEvents(); }
+
+int32_t tvPanelReminderSide::SaveNotes()
+{
+    TNote* notes = Panel->Notes();
+    return notes ? notes->SaveNotes() : 0;
+}
+
+void tvPanelReminderSide::ForwardNoteChange(const QByteArray&, int32_t) {}
+
+Launcher& tvPanelReminderSide::ActionLauncher()
+{
+    MVARS* vars = Panel->Vars();
+    if (vars && vars->LinkLauncher) return *vars->LinkLauncher;
+    return OwnLauncher;
+}
+
+tvThreadOperations* tvPanelReminderSide::Animations() { return Panel->Reminders->Animations.get(); }
+
+int32_t tvPanelReminderSide::BusyCount() { return Panel->Reminders->BusyCount; }
+
+void tvPanelReminderSide::ResetIdleTicks(const QByteArray& uid)
+{
+    AList* entry = nullptr;
+    if (Panel->Reminders->FindNoteWindow(uid, entry) == tvReminderLoop::Ok && entry) entry->IdleTicks = 0;
+}
+
+// The countdown dialog is not there yet; without it nothing turns the computer off.
+void tvPanelReminderSide::RunTurnOffCountdown(bool) {}
+
+void tvPanelReminderSide::NoteCommand(NoteWindow& window, Command command)
+{
+    if (command == CmdClose) window.HideNote();
+}
+
+void tvPanelReminderSide::CloseNoteDialogOfNote(const QByteArray&) {}

@@ -1,0 +1,43 @@
+#pragma once
+// The main panel's side of the reminder loop and of its note windows: what they need of the
+// core, the clock, the sounds, the tray and the desktop.
+#include "Launcher.h"
+#include "tvNoteWindowHost.h"
+#include "tvReminderContext.h"
+
+class TForm1;
+
+class tvPanelReminderSide : public tvReminderContext, public tvNoteWindowHost {
+public:
+    explicit tvPanelReminderSide(TForm1* panel) : Panel(panel) {}
+
+    // Both interfaces.
+    const Clock& TheClock() override;
+    void RefreshAllForms() override;
+
+    // tvReminderContext
+    MVARS* Vars() override;
+    TNote* Notes() override;
+    SoundService& Sounds() override;
+    std::unique_ptr<tvNoteWindowOps> CreateNoteWindow() override;
+    void GetDefaultNoteSize(int32_t sizeClass, int32_t& width, int32_t& height) override;
+    bool UpdateTrayIcon(int32_t operation) override;
+    bool TaskbarPresent() override;
+    bool CursorPos(QPoint& pos) override;
+    void ProcessMessages() override;
+    int32_t SaveNotes() override;
+    void ForwardNoteChange(const QByteArray& uid, int32_t kind) override;
+
+    // tvNoteWindowHost
+    Launcher& ActionLauncher() override;
+    tvThreadOperations* Animations() override;
+    int32_t BusyCount() override;
+    void ResetIdleTicks(const QByteArray& uid) override;
+    void RunTurnOffCountdown(bool force) override;
+    void NoteCommand(NoteWindow& window, Command command) override;
+    void CloseNoteDialogOfNote(const QByteArray& uid) override;
+
+private:
+    TForm1* Panel;
+    DesktopLauncher OwnLauncher;
+};
