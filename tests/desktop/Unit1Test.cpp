@@ -8,6 +8,7 @@
 #include "tvImageControl.h"
 #include "tvNotesMainClasses.h"
 #include "tvPanelSkin.h"
+#include "tvScheduleBlock.h"
 #include "tvTVMessageDlg.h"
 
 #include <QAction>
@@ -118,6 +119,24 @@ protected:
         tvOneNote note;
         note.Header = header;
         return Panel->Notes()->AddNewNote(note);
+    }
+
+    // A note written to the database before the start, due at every start; moved to the
+    // trash when asked.
+    QByteArray StoreDueNote(const QString& header, bool trashed = false)
+    {
+        tvNotesMainClasses core;
+        EXPECT_EQ(core.Notes->Load(), 0);
+        tvOneNote note;
+        note.Header = header;
+        note.RemindLaterTicks = -1;
+        note.Alarm.SetQuickCode(tvQuickAlarm::CodeEveryStartup);
+        tvScheduleBlock(note.Alarm.Schedule).SetReminderOn(1);
+        const QByteArray uid = core.Notes->AddNewNote(note);
+        if (trashed) EXPECT_EQ(core.Notes->MoveToTrash(uid), 0);
+        core.Notes->SaveNotes();
+        core.Notes->Close();
+        return uid;
     }
 
     int StoredNotes()
@@ -459,6 +478,30 @@ TEST_F(PanelTest, ReopenedNotesFolderRunsOn)
     EXPECT_TRUE(panel->isEnabled());
     EXPECT_EQ(panel->Notes()->Count(), 1);
     EXPECT_FALSE(panel->ShutDownDone());
+}
+
+TEST_F(PanelTest, DueNoteOpensOnTheFirstTickAndExitClosesItInOrder)
+{
+    const QByteArray due = StoreDueNote("due");
+    const QByteArray trashed = StoreDueNote("in the trash", true);
+    TForm1* panel = Start();
+    ASSERT_FALSE(panel->EndedAtStartUp());
+    EXPECT_TRUE(panel->Timer1->isActive());
+    AList* entry = nullptr;
+    ASSERT_GE(panel->Reminders->FindNoteWindow(due, entry), 0);
+    ASSERT_NE(entry->Window->Handle(), nullptr);
+    EXPECT_TRUE(entry->Window->Handle()->isVisible());
+    EXPECT_EQ(panel->Reminders->FindNoteWindow(trashed, entry), tvReminderLoop::ErrNotFound);
+    ASSERT_EQ(panel->NoteWindows().size(), 1u);
+
+    panel->CloseCommand();
+    ASSERT_TRUE(panel->ShutDownDone());
+    EXPECT_FALSE(panel->Timer1->isActive());
+    EXPECT_EQ(panel->Reminders->Animations, nullptr);
+    EXPECT_EQ(panel->Reminders->MainLock, nullptr);
+    EXPECT_TRUE(panel->NoteWindows().empty());
+    Panel.reset();
+    EXPECT_EQ(StoredNotes(), 2);
 }
 
 } // namespace
