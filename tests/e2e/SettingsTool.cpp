@@ -1,11 +1,14 @@
 // Changes stored settings between two runs of the program, as its options dialog would:
 //   tv-e2e-settings FirstStartDone=1 StartInTray=1 AskBeforeClose=0
 // FirstStartDone counts a start, so that the program asks none of its first start's questions.
+// DueNote=LEFT,TOP,WIDTH,HEIGHT adds a note due at every start at that rectangle;
+// ExpectNotes=N fails (exit 3) unless the database holds N notes.
 #include "MVARS.h"
 #include "Note_List.h"
 #include "SelLang.h"
 #include "Unit1.h"
 #include "tvNotesMainClasses.h"
+#include "tvScheduleBlock.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -33,7 +36,26 @@ int main(int argc, char** argv)
             if (on && UpdateRunCounter() < 0) return 1;
         } else if (arg.startsWith("StartInTray=")) core.Vars->StartInTray = on;
         else if (arg.startsWith("AskBeforeClose=")) core.Vars->AskBeforeClose = on;
-        else {
+        else if (arg.startsWith("DueNote=")) {
+            const QList<QByteArray> rect = arg.mid(int(std::strlen("DueNote="))).split(',');
+            if (rect.size() != 4) return 2;
+            tvOneNote note;
+            note.Assign(core.Vars->DefaultNote.get());
+            note.Header = QStringLiteral("Due at start");
+            note.Left = rect[0].toInt();
+            note.Top = rect[1].toInt();
+            note.Width = rect[2].toInt();
+            note.Height = rect[3].toInt();
+            note.Alarm.SetQuickCode(tvQuickAlarm::CodeEveryStartup);
+            tvScheduleBlock(note.Alarm.Schedule).SetReminderOn(1);
+            if (core.Notes->AddNewNote(note).isEmpty() || core.Notes->SaveNotes() != 0) return 1;
+        } else if (arg.startsWith("ExpectNotes=")) {
+            const int want = arg.mid(int(std::strlen("ExpectNotes="))).toInt();
+            if (core.Notes->Count() != want) {
+                std::fprintf(stderr, "tv-e2e-settings: %d notes stored\n", int(core.Notes->Count()));
+                return 3;
+            }
+        } else {
             std::fprintf(stderr, "tv-e2e-settings: unknown setting %s\n", argv[i]);
             return 2;
         }

@@ -320,7 +320,40 @@ def case_start_in_tray(s):
     expect(program.poll() is None, "the program ended")
 
 
+def note_windows(s):
+    """Mapped top-level windows of the program that are not the panel."""
+    out = s.run(["xwininfo", "-root", "-tree"]).stdout
+    found = []
+    for m in re.finditer(r'^\s*(0x[0-9a-f]+) "[^"]*": \("tolvane-notes"', out, re.M):
+        info = s.window_info(m.group(1))
+        if info["mapped"] and (info["w"], info["h"]) != (PANEL_W, PANEL_H):
+            found.append((m.group(1), info))
+    return found
+
+
+def case_due_note(s):
+    rect = (300, 200, 240, 180)
+    tool = s.run([s.settings_tool, "FirstStartDone=1", "DueNote=" + ",".join(map(str, rect))], timeout=30)
+    expect(tool.returncode == 0, "note not stored: " + tool.stderr)
+    program = s.start_program()
+    s.program_pid = program.pid
+    at_rect = lambda: [w for w, i in note_windows(s) if (i["x"], i["y"], i["w"], i["h"]) == rect]
+    try:
+        wid = wait_for("the note window at its stored rectangle", lambda: (at_rect() or [None])[0], timeout=20)
+    except Failure as e:
+        raise Failure(f"{e}; windows: {note_windows(s)}")
+    # A tool window has no taskbar entry; the window manager may mark it so as well.
+    props = s.run(["xprop", "-id", wid, "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE"]).stdout
+    expect(re.search(r"_NET_WM_WINDOW_TYPE\(ATOM\) = _NET_WM_WINDOW_TYPE_UTILITY", props)
+           or "_NET_WM_STATE_SKIP_TASKBAR" in props, "the note window has a taskbar entry: " + props)
+    close_by_command(s, program)
+    expect(program.returncode == 0, f"exit code {program.returncode}")
+    kept = s.run([s.settings_tool, "ExpectNotes=1"], timeout=30)
+    expect(kept.returncode == 0, "the note is gone after close: " + kept.stderr)
+
+
 CASES = {
+    "due_note": case_due_note,
     "second_start": case_second_start,
     "kill_restart": case_kill_restart,
     "geometry": case_geometry,
