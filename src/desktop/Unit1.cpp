@@ -842,6 +842,7 @@ int TForm1::ReopenNotesFolder()
     RecomputeAllReminders(true);
     setEnabled(true);
     Reminders->RunTickWithoutAnimation();
+    Reminders->StartTimer();
     return 0;
 }
 

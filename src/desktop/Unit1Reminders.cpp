@@ -8,6 +8,7 @@
 #include "VieF.h"
 #include "tvNotesMainClasses.h"
 #include "tvReminderLoop.h"
+#include "tvScheduleEvaluator.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -75,9 +76,26 @@ void tvPanelReminderSide::ResetIdleTicks(const QByteArray& uid)
 // The countdown dialog is not there yet; without it nothing turns the computer off.
 void tvPanelReminderSide::RunTurnOffCountdown(bool) {}
 
+// Close puts a note that comes again away until its next occurrence; a note with no further
+// occurrence is asked about and removed by the note commands, not here.
 void tvPanelReminderSide::NoteCommand(NoteWindow& window, Command command)
 {
-    if (command == CmdClose) window.HideNote();
+    TNote* notes = Panel->Notes();
+    if (command != CmdClose || !notes) return;
+    tvNoteList record;
+    if (notes->GetNote(window.Note.UID, record) != TNote::Ok || record.Finished) return;
+    window.HideNote();
+    tvScheduleEvaluator(TheClock()).ComputeNextReminder(record, TheClock().Now(), false);
+    if (record.Note.PlaySound) Sounds().Stop();
+    record.InEditor = 0;
+    record.Shown = 0;
+    record.ClosedByUser = 1;
+    window.SetNote(record.Note);
+    notes->UpdateNote(record.Note.UID, record);
+    QRecursiveMutex* lock = Panel->Reminders->MainLock.get();
+    if (lock) lock->lock();
+    window.CloseState = tvNoteWindowOps::CloseAgain;
+    if (lock) lock->unlock();
 }
 
 void tvPanelReminderSide::CloseNoteDialogOfNote(const QByteArray&) {}

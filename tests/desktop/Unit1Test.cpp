@@ -1,4 +1,5 @@
 #include "Unit1.h"
+#include "VieF.h"
 
 #include "MLanguage.h"
 #include "MVARS.h"
@@ -502,6 +503,23 @@ TEST_F(PanelTest, DueNoteOpensOnTheFirstTickAndExitClosesItInOrder)
     EXPECT_TRUE(panel->NoteWindows().empty());
     Panel.reset();
     EXPECT_EQ(StoredNotes(), 2);
+}
+
+TEST_F(PanelTest, ClosedNoteWindowGoesAtTheNextTickAndStaysAway)
+{
+    const QByteArray due = StoreDueNote("due");
+    TForm1* panel = Start();
+    AList* entry = nullptr;
+    ASSERT_GE(panel->Reminders->FindNoteWindow(due, entry), 0);
+    panel->ReminderSide->NoteCommand(*static_cast<NoteWindow*>(entry->Window.get()), tvNoteWindowHost::CmdClose);
+    panel->Reminders->Timer1Timer();
+    EXPECT_EQ(panel->Reminders->FindNoteWindow(due, entry), tvReminderLoop::ErrNotFound);
+    tvNoteList record;
+    ASSERT_EQ(panel->Notes()->GetNote(due, record), TNote::Ok);
+    EXPECT_FALSE(record.Shown);
+    EXPECT_TRUE(record.ClosedByUser);
+    panel->Reminders->Timer1Timer();
+    EXPECT_EQ(panel->Reminders->FindNoteWindow(due, entry), tvReminderLoop::ErrNotFound) << "reopened at once";
 }
 
 } // namespace
