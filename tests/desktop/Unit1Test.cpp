@@ -478,6 +478,7 @@ TEST_F(PanelTest, ReopenedNotesFolderRunsOn)
     panel->ReopenNotesFolder();
     EXPECT_TRUE(panel->isEnabled());
     EXPECT_EQ(panel->Notes()->Count(), 1);
+    EXPECT_TRUE(panel->Timer1->isActive()) << "reminders stopped after the reopen";
     EXPECT_FALSE(panel->ShutDownDone());
 }
 
