@@ -97,6 +97,8 @@ TForm1::TForm1(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHi
 TForm1::~TForm1()
 {
     if (!Destroyed) FormDestroy();
+    // Windows left by a shut-down that could not run still point into the core.
+    Reminders.reset();
     if (MainPanel == this) MainPanel = nullptr;
 }
 
