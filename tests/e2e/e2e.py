@@ -269,8 +269,13 @@ def case_minimize(s):
     program, panel = s.start_panel()
     # SpeedButton1 (pMinimize) at 194,3, 14 x 14.
     s.click(REST_X + 194 + 7, REST_Y + 3 + 7)
-    wait_for("the panel to be parked", lambda: not s.window_info(panel)["mapped"], timeout=5)
-    expect(s.window_info(panel)["y"] == PARKED_Y, f"parked at y {s.window_info(panel)['y']}")
+    wait_for("the panel to be unmapped", lambda: not s.window_info(panel)["mapped"], timeout=5)
+    # The window manager lets the window go a moment after the unmap; then it moves to its place.
+    try:
+        wait_for("the parked place", lambda: s.window_info(panel)["y"] == PARKED_Y, timeout=5)
+    except Failure:
+        raise Failure(f"parked at y {s.window_info(panel)['y']}")
+    expect(not s.window_info(panel)["mapped"], "the parked panel is mapped")
     expect(program.poll() is None, "the program ended")
 
 
