@@ -12,7 +12,7 @@
 #include "tvProgramOptions.h"
 #include "tvScheduleEvaluator.h"
 #include "tvTVMessageDlg.h"
-#include "WithdrawnWindow.h"
+#include "X11WindowState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -518,6 +518,8 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::showEvent(QShowEvent* event)
 {
+    // Runs before the window is mapped.
+    if (!event->spontaneous()) SkipTaskbarOnNextMap(internalWinId());
     QWidget::showEvent(event);
     if (!event->spontaneous()) FormShow();
 }

@@ -8,3 +8,7 @@
 // Returns true when the window is no longer managed and stands at `place` (or when there is no
 // X11 display, where nothing else places it).
 bool PlaceWithdrawnWindow(WId window, QPoint place);
+
+// Asks for no taskbar entry. Set on an unmapped window, before each show: managers drop the
+// window's state when they let it go.
+void SkipTaskbarOnNextMap(WId window);
