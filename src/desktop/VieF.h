@@ -1,0 +1,225 @@
+#pragma once
+// A note on the desktop: a frameless tool window in the note's rectangle whose 4-pixel
+// border resizes it, with a client panel carrying the background picture, the header
+// buttons and the labels.
+#include "ScreenList.h"
+#include "tvMainPanel.h"
+#include "tvNotePlacement.h"
+#include "tvNoteWindowHost.h"
+#include "tvNoteWindowOps.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QRect>
+#include <QToolButton>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class NoteWindow;
+class QPlainTextEdit;
+class tvImageList;
+
+// The edge-hide geometry; the slides that use it come with the note commands.
+struct tvHidedParams {
+    static constexpr int32_t KindNone = 0, KindSlideToEdge = 1, KindSlideBack = 2, KindShrink = 3;
+    std::array<int32_t, 4> MonitorRect{}; // left, top, right, bottom
+    int32_t SavedLeft = 0, SavedTop = 0, SavedWidth = 0, SavedHeight = 0;
+    int32_t EdgeLeft = 0, EdgeTop = 0, EdgeWidth = 0, EdgeHeight = 0;
+    int32_t PendingKind = KindNone;
+    int32_t LastKind = KindNone;
+};
+
+// The raw top-level window: paints its border and turns border drags into sizing steps.
+class tvNoteFrame : public QWidget {
+public:
+    static constexpr int32_t Border = 4;
+    explicit tvNoteFrame(NoteWindow* owner);
+    QRect ClientRect() const { return rect().adjusted(Border, Border, -Border, -Border); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    NoteWindow* Owner;
+    // Edges being dragged: bit 0 left, 1 top, 2 right, 3 bottom.
+    int32_t Edges = 0;
+    QPoint PressGlobal;
+    QRect PressGeometry;
+};
+
+// The client panel.
+class TMyPanel : public QWidget {
+public:
+    static constexpr int32_t BorderWidth = 4;
+    explicit TMyPanel(QWidget* parent) : QWidget(parent) {}
+    NoteWindow* OwnerWindow = nullptr;
+    QColor Color;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+// The background picture.
+class tvNoteBackground : public QWidget {
+public:
+    explicit tvNoteBackground(QWidget* parent) : QWidget(parent) {}
+    QImage Bitmap;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+class NoteWindow : public tvNoteWindowOps, public tvNoteWindowView {
+public:
+    static constexpr int32_t ButtonSize = 18;
+    static constexpr int32_t PanelBorder = TMyPanel::BorderWidth;
+    // Size of a skin tile in the tile list.
+    static constexpr int32_t TileSize = 20;
+    static constexpr int32_t HelpContext = 12;
+    // Texts & Hints of the header buttons; Captions of the anniversary line.
+    static constexpr int32_t HintClose = 34, HintHide = 35, HintRemindLater = 36, HintDelete = 37, HintEdit = 38,
+                             HintOnTop = 39;
+    static constexpr int32_t CaptionDaysBefore = 40, CaptionAnniversary = 41;
+    // Glyph indexes in the header-button list.
+    static constexpr int32_t GlyphClose = 0, GlyphHide = 1, GlyphRemindLater = 2, GlyphEdit = 3, GlyphOnTopOn = 4,
+                             GlyphOnTopOff = 5, GlyphDelete = 7;
+    // Drawn fonts stay within these point sizes.
+    static constexpr int32_t MinFontPoints = 1, MaxFontPoints = 500;
+    static constexpr int32_t CompactFontReduction = 3;
+
+    NoteWindow();
+    ~NoteWindow() override;
+
+    // ---- tvNoteWindowOps ----
+    QWidget* Handle() const override { return Frame.get(); }
+    void Open() override;
+    void StartQuickEdit() override;
+    void HideNote() override;
+    void Blink() override {}
+    void LayoutAndPaint() override;
+    void SetAlpha(int32_t alpha) override;
+    void HideWindow() override;
+    void RunEdgeAnimation() override;
+    void SetEdgeControlsVisible(bool visible) override;
+    void SetPanelHint(const QString& hint) override;
+    void SetTopmost() override;
+    void KeepOnMonitor() override;
+    void PrepareSlideBack() override;
+
+    // ---- tvNoteWindowView ----
+    void ApplyLanguage() override;
+    QWidget* Widget() override { return Frame.get(); }
+    void ApplyEditorFont() override;
+
+    void SetNonTopmost();
+    void MakeOpaque();
+    void ApplyLook();
+    void ApplyColors();
+    void FitLayout();
+    void FindDesktopOrigin();
+    void BeginSizing();
+    void EndSizing();
+
+    // The window's messages.
+    void OnSizing(const QRect& proposed);
+    void OnExitSizeMove();
+    void OnClose();
+    void OnDisplayChange();
+    void OnHelp();
+
+    // Mouse on the panel, the background and the labels.
+    void ControlMouseDown(Qt::MouseButton button, Qt::MouseButtons buttons, const QPoint& global);
+    void ControlMouseMove();
+    void PanelMouseMove();
+    void DoubleClick(bool onBackground);
+    void ContextPopup();
+    // Steps of the move loop that a press on the note starts.
+    void MoveStep(const QPoint& global);
+    void EndMove();
+    bool Moving() const { return MoveActive; }
+
+    // Whole days and the compare result of the anniversary line, and its caption.
+    QString AnniversaryCaption() const;
+
+    tvHidedParams* HidedParams() { return Hided.get(); }
+
+    tvNoteWindowHost* Host = nullptr;
+    tvImageList* Glyphs = nullptr; // header-button glyphs, not owned
+    tvImageList* Tiles = nullptr;  // skin tiles, not owned; the built-in ones when empty
+    QByteArray DialogUid = "-1";
+
+    TMyPanel* Panel = nullptr;
+    QToolButton* CloseButton = nullptr;
+    QToolButton* HideButton = nullptr;
+    QToolButton* RemindLaterButton = nullptr;
+    QToolButton* EditButton = nullptr;
+    QToolButton* OnTopOnButton = nullptr;
+    QToolButton* OnTopOffButton = nullptr;
+    QToolButton* DeleteButton = nullptr;
+    QPlainTextEdit* Memo = nullptr;
+    QToolButton* OkButton = nullptr;
+    QToolButton* CancelButton = nullptr;
+    QToolButton* SaveButton = nullptr;
+    bool MemoModified = false;
+    bool KeyHandled = false;
+    QLabel* AnniversaryLabel = nullptr;
+    int32_t AnniversaryLineHeight = 0;
+    QLabel* HeaderLabel = nullptr;
+    QLabel* TextLabel = nullptr;
+    QLabel* DateLabel = nullptr;
+    tvNoteBackground* Background = nullptr;
+    bool Sizing = false;
+    int32_t HeaderLineHeight = 0;
+    int32_t DateLineHeight = 0;
+    int32_t TileIndex = 0;
+    int32_t BlinkBackColor = 0, VipBackColor = 0, VipHeaderColor = 0;
+    int32_t MinTrackWidth = 0, MinTrackHeight = 0;
+    int32_t MonitorNumber = -1;
+    QRect MonitorRect;
+    bool MouseInside = false;
+    int32_t DesktopOriginLeft = 0, DesktopOriginTop = 0;
+
+private:
+    void BuildControls();
+    void ApplySkinColors();
+    QToolButton* MakeHeaderButton(int32_t glyph, int32_t hint, tvNoteWindowHost::Command command);
+    QLabel* MakeLabel();
+    QRect PanelRect() const;
+    void PaintBackground();
+    void SetLabelFonts(int32_t reduction);
+    void MeasureLines();
+    void PlaceLabels(bool compact);
+    void SetStaysOnTop(bool on);
+    // At the note's rectangle, or the edge box of a collapsed note.
+    void SetStaysOnTopAt(bool on);
+    bool RecordShown() const;
+    bool Guarded() const;
+    bool HiddenAtEdge() const { return Note.HiddenAtEdge != 0; }
+    void Command(tvNoteWindowHost::Command command);
+    tvNotePlacement::NoteBox Box() const;
+    void SetBox(const tvNotePlacement::NoteBox& box);
+    int32_t ClampedPoints(int32_t points) const;
+
+    std::unique_ptr<tvHidedParams> Hided;
+    std::unique_ptr<tvNoteFrame> Frame;
+    std::unique_ptr<QObject> Filter;
+    bool MoveActive = false;
+    QPoint MoveOffset;
+};
+
+// A note window as the main panel's factory hands it out: pointers set, not opened. The
+// host, the lists and the pointed-to objects must outlive the window.
+std::unique_ptr<NoteWindow> tvMakeNoteWindow(MVARS* vars, MLanguage* language, TNote* notes, tvNoteWindowHost* host,
+                                             tvImageList* glyphs, tvImageList* tiles);
+
+// The built-in note skins' four tiles, drawn from simple shapes.
+void tvAddBuiltInNoteTiles(tvImageList& tiles);

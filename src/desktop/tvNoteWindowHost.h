@@ -1,0 +1,43 @@
+#pragma once
+// What a desktop note window needs of the main panel that opened it.
+#include <QByteArray>
+#include <cstdint>
+
+class Clock;
+class Launcher;
+class NoteWindow;
+class tvThreadOperations;
+
+class tvNoteWindowHost {
+public:
+    // The user's requests that the window hands on: its header buttons, double clicks, the
+    // context menu and the window manager's close.
+    enum Command : int32_t {
+        CmdClose = 0,
+        CmdHideToEdge,
+        CmdRemindLater,
+        CmdDelete,
+        CmdEditInDialog,
+        CmdToggleOnTop,
+        CmdQuickEdit,
+        CmdContextMenu,
+    };
+
+    virtual ~tvNoteWindowHost() = default;
+
+    virtual const Clock& TheClock() = 0;
+    // Starts the note's programs and opens its addresses.
+    virtual Launcher& ActionLauncher() = 0;
+    // The animation worker; null while there is none.
+    virtual tvThreadOperations* Animations() = 0;
+    // Above 0 the window's user handlers refuse.
+    virtual int32_t BusyCount() = 0;
+    // The open-window entry of the note starts counting its idle ticks anew.
+    virtual void ResetIdleTicks(const QByteArray& uid) = 0;
+    virtual void RefreshAllForms() = 0;
+    // Shows the turn-off countdown and returns when it closed.
+    virtual void RunTurnOffCountdown(bool force) = 0;
+    virtual void NoteCommand(NoteWindow& window, Command command) = 0;
+    // The note dialog opened from a window that goes; nothing while the program shuts down.
+    virtual void CloseNoteDialogOfNote(const QByteArray& uid) = 0;
+};
