@@ -13,6 +13,7 @@
 #include "tvScheduleEvaluator.h"
 #include "VieF.h"
 #include "tvTVMessageDlg.h"
+#include "X11WindowState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,6 +44,8 @@ constexpr const char* ApplicationTitle = "Tolvane Notes";
 // Slides never run more steps than this, whatever the settings say.
 constexpr int MaxSlideSteps = 1000;
 constexpr int DefaultSlideSteps = 10;
+constexpr int ParkCheckIntervalMs = 20;
+constexpr int MaxParkChecks = 100;
 constexpr int ColorItemCount = 9;
 
 // Counts a modal window of the panel's own while it is open.
@@ -92,6 +95,13 @@ TForm1::TForm1(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHi
     DeferredCloseTimer = new QTimer(this);
     DeferredCloseTimer->setInterval(20);
     connect(DeferredCloseTimer, &QTimer::timeout, this, &TForm1::TryDeferredClose);
+    ParkTimer = new QTimer(this);
+    ParkTimer->setInterval(ParkCheckIntervalMs);
+    connect(ParkTimer, &QTimer::timeout, this, [this] {
+        if (isVisible() || PanelShown || ++ParkChecks > MaxParkChecks ||
+            PlaceWithdrawnWindow(internalWinId(), Placed))
+            ParkTimer->stop();
+    });
 }
 
 TForm1::~TForm1()
@@ -252,7 +262,13 @@ int TForm1::DesktopHeight() const
     return s ? s->geometry().height() : 0;
 }
 
-void TForm1::SetTop(int top) { move(x(), top); }
+void TForm1::SetTop(int top) { PlacePanel({Placed.x(), top}); }
+
+void TForm1::PlacePanel(QPoint place)
+{
+    Placed = place;
+    move(place);
+}
 
 void TForm1::ApplyTaskbarRule()
 {
@@ -309,14 +325,14 @@ void TForm1::SlidePanelOut()
     ++BusyCount;
     QCoreApplication::processEvents();
     PanelShown = false;
-    PanelTop = y();
+    PanelTop = Placed.y();
     const MVARS* vars = Vars();
     const int target = DesktopHeight() + (vars ? vars->PanelHideOffset : 0);
     if (vars && vars->UseAnimation) {
         setWindowOpacity(1.0);
-        const tvSlideSteps steps = SlideSteps(target - y());
-        double top = y();
-        for (int i = 0; i < MaxSlideSteps && y() < target; ++i) {
+        const tvSlideSteps steps = SlideSteps(target - Placed.y());
+        double top = Placed.y();
+        for (int i = 0; i < MaxSlideSteps && Placed.y() < target; ++i) {
             top += steps.Step;
             SetTop(std::min(target, int(top)));
             repaint();
@@ -325,6 +341,8 @@ void TForm1::SlidePanelOut()
     }
     SetTop(target);
     hide();
+    ParkChecks = 0;
+    ParkTimer->start();
     --BusyCount;
 }
 
@@ -339,17 +357,17 @@ void TForm1::SlidePanelIn()
     update();
     const MVARS* vars = Vars();
     if (vars && vars->UseAnimation) {
-        const tvSlideSteps steps = SlideSteps(y() - PanelTop);
+        const tvSlideSteps steps = SlideSteps(Placed.y() - PanelTop);
         const int desktop = DesktopHeight();
-        double top = y();
+        double top = Placed.y();
         bool repaintSteps = true;
-        for (int i = 0; i < MaxSlideSteps && y() > PanelTop; ++i) {
+        for (int i = 0; i < MaxSlideSteps && Placed.y() > PanelTop; ++i) {
             top -= steps.Step;
             SetTop(std::max(PanelTop, int(top)));
-            if (y() < desktop && repaintSteps) {
+            if (Placed.y() < desktop && repaintSteps) {
                 repaint();
                 // Once the panel is wholly in view its picture no longer changes.
-                if (y() + height() < desktop) repaintSteps = false;
+                if (Placed.y() + height() < desktop) repaintSteps = false;
             }
             SlideWait(steps.WaitTenthsOfMs);
         }
@@ -496,6 +514,8 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::showEvent(QShowEvent* event)
 {
+    // Runs before the window is mapped.
+    if (!event->spontaneous()) SkipTaskbarOnNextMap(internalWinId());
     QWidget::showEvent(event);
     if (!event->spontaneous()) FormShow();
 }
@@ -724,7 +744,7 @@ void TForm1::RunStartUp()
     Notes()->ApplyFontsToImportedNotes(vars->HeaderFont, vars->TextFont);
     SetRunAtStartup(vars->AutoRun);
     DeletingNotes = false;
-    move(vars->PanelX, vars->PanelY);
+    PlacePanel({vars->PanelX, vars->PanelY});
     Language()->SelectLanguage(vars->CurLanguage.toUtf8());
     if (movedSkins) {
         vars->SkinsFolder = vars->DataFolder + "Skins/Main/";
@@ -741,7 +761,7 @@ void TForm1::RunStartUp()
     }
     if (UpdateRunCounter() == 0) RunLanguageDialog();
     Reminders->CreateAnimationsAndLock();
-    PanelTop = y();
+    PanelTop = Placed.y();
     SetTop(WorkAreaHeight() + vars->PanelHideOffset);
     PanelShown = !vars->StartInTray;
     FirstShow = true;

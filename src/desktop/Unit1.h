@@ -8,6 +8,7 @@
 #include "tvPanelSkinParts.h"
 
 #include <QList>
+#include <QPoint>
 #include <QRandomGenerator>
 #include <QRecursiveMutex>
 #include <QString>
@@ -284,6 +285,11 @@ private:
     int WorkAreaHeight() const;
     int DesktopHeight() const;
     void SetTop(int top);
+    void PlacePanel(QPoint place);
+    // The place the program last gave the panel. A window manager reports its own moves late
+    // (while it maps the panel, or when it keeps a mapped window on the screen), so slides
+    // count from this, not from the reported position.
+    QPoint Placed;
     void RunStartUp();
     void RunShutDown();
     bool ApplyPanelSkin();
@@ -315,6 +321,9 @@ private:
     int ModalDepth = 0;
     bool CloseMustWait() const { return TickRunning || BusyCount > 0 || StartingUp || ModalDepth > 0; }
     QTimer* DeferredCloseTimer = nullptr;
+    // Brings the parked panel to its place once the window manager has let it go.
+    QTimer* ParkTimer = nullptr;
+    int ParkChecks = 0;
 };
 
 // The one panel of the program.

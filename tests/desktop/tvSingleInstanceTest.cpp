@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
@@ -170,9 +171,14 @@ TEST_F(SingleInstanceTest, CloseFromAnotherUserIsRefused)
     ::chmod(QFile::encodeName(instance.SocketPath()).constData(), 0666);
     QSignalSpy closed(&instance, &tvSingleInstance::CloseRequested);
 
-    const QByteArray path = QFile::encodeName(instance.SocketPath());
+    // The folders above the test's own may be closed to other users (a private temporary folder):
+    // the client enters the socket's folder while still root and connects by the bare name, so
+    // that only the panel's credential check can turn it away.
+    const QByteArray folder = QFile::encodeName(Folder());
+    const QByteArray path = QFile::encodeName(QFileInfo(instance.SocketPath()).fileName());
     const pid_t child = ::fork();
     if (child == 0) {
+        if (::chdir(folder.constData()) != 0) ::_exit(2);
         if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un address{};

@@ -164,7 +164,12 @@ class Session:
         """Visible top-level windows of the program other than the panel: its dialogs."""
         need("xdotool")
         out = self.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.program_pid), ""]).stdout
-        return [w for w in out.split() if int(w) != int(panel or "0", 16)]
+        # The search also yields windows without a pid of their own (the root); keep the program's.
+        return [w for w in out.split() if int(w) != int(panel or "0", 16) and self.window_pid(w) == self.program_pid]
+
+    def window_pid(self, wid):
+        m = re.search(r"=\s*(\d+)", self.run(["xprop", "-id", wid, "_NET_WM_PID"]).stdout)
+        return int(m.group(1)) if m else None
 
     def settle_first_start(self):
         """The questions of a first start are answered before the program runs."""
@@ -191,7 +196,11 @@ class Session:
 
     def click(self, x, y):
         need("xdotool")
-        self.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"])
+        # "mousemove --sync" waits for a motion, and none comes when the pointer is there already.
+        self.run(["xdotool", "mousemove", str(x), str(y)])
+        wait_for("the pointer", lambda: re.match(rf"x:{x} y:{y} ", self.run(["xdotool", "getmouselocation"]).stdout),
+                 timeout=5)
+        self.run(["xdotool", "click", "1"])
 
 
 def expect(condition, message):
@@ -269,8 +278,13 @@ def case_minimize(s):
     program, panel = s.start_panel()
     # SpeedButton1 (pMinimize) at 194,3, 14 x 14.
     s.click(REST_X + 194 + 7, REST_Y + 3 + 7)
-    wait_for("the panel to be parked", lambda: not s.window_info(panel)["mapped"], timeout=5)
-    expect(s.window_info(panel)["y"] == PARKED_Y, f"parked at y {s.window_info(panel)['y']}")
+    wait_for("the panel to be unmapped", lambda: not s.window_info(panel)["mapped"], timeout=5)
+    # The window manager lets the window go a moment after the unmap; then it moves to its place.
+    try:
+        wait_for("the parked place", lambda: s.window_info(panel)["y"] == PARKED_Y, timeout=5)
+    except Failure:
+        raise Failure(f"parked at y {s.window_info(panel)['y']}")
+    expect(not s.window_info(panel)["mapped"], "the parked panel is mapped")
     expect(program.poll() is None, "the program ended")
 
 

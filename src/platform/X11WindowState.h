@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QPoint>
+#include <QWindow>
+
+// Window managers keep a mapped window on the screen and put it back where their frame was when
+// they let it go. This puts a hidden window at its own place once the manager has let it go.
+// Returns true when the window is no longer managed and stands at `place` (or when there is no
+// X11 display, where nothing else places it).
+bool PlaceWithdrawnWindow(WId window, QPoint place);
+
+// Asks for no taskbar entry. Set on an unmapped window, before each show: managers drop the
+// window's state when they let it go.
+void SkipTaskbarOnNextMap(WId window);
