@@ -842,6 +842,27 @@ int TForm1::CloseNotesFolder()
         return -1;
     }
     setEnabled(false);
+    if (TNote* notes = Notes(); notes && Reminders->NoteWindows) {
+        // The open notes are put away until their next time, so the reopened folder does not
+        // bring them all back at once.
+        const tvScheduleEvaluator evaluator(SystemClock::Instance());
+        const TDateTime now = SystemClock::Instance().Now();
+        for (const auto& entry : *Reminders->NoteWindows) {
+            if (!entry || !entry->Window) continue;
+            tvOneNote window;
+            entry->Window->GetNote(window);
+            tvNoteList record;
+            if (notes->GetNote(window.UID, record) != TNote::Ok) continue;
+            record.Note.HiddenAtEdge = window.HiddenAtEdge;
+            if (record.Shown && !record.InEditor) {
+                evaluator.ComputeNextReminder(record, now, true);
+                record.InEditor = 0;
+                record.Shown = 0;
+                record.ClosedByUser = 1;
+            }
+            notes->UpdateNote(window.UID, record);
+        }
+    }
     Reminders->DestroyAllNoteWindows();
     if (TNote* notes = Notes()) {
         notes->FlushIfDirty();

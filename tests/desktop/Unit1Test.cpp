@@ -506,6 +506,27 @@ TEST_F(PanelTest, DueNoteOpensOnTheFirstTickAndExitClosesItInOrder)
     EXPECT_EQ(StoredNotes(), 2);
 }
 
+TEST_F(PanelTest, NotesFolderChangeKeepsTheOpenWindowsState)
+{
+    const QByteArray due = StoreDueNote("due");
+    TForm1* panel = Start();
+    AList* entry = nullptr;
+    ASSERT_GE(panel->Reminders->FindNoteWindow(due, entry), 0);
+    tvOneNote atEdge;
+    entry->Window->GetNote(atEdge);
+    atEdge.HiddenAtEdge = 1;
+    entry->Window->SetNote(atEdge);
+    ASSERT_EQ(panel->CloseNotesFolder(), 0);
+    EXPECT_TRUE(panel->NoteWindows().empty());
+    TNote stored(nullptr, QString(), NotesDb);
+    ASSERT_EQ(stored.Load(), 0);
+    tvNoteList record;
+    ASSERT_EQ(stored.GetNote(due, record), TNote::Ok);
+    EXPECT_EQ(record.Note.HiddenAtEdge, 1) << "the window's edge state was lost with the folder";
+    stored.Close();
+    panel->ReopenNotesFolder();
+}
+
 TEST_F(PanelTest, ClosedNoteWindowGoesAtTheNextTickAndStaysAway)
 {
     const QByteArray due = StoreDueNote("due");
