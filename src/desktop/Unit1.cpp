@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "MLanguage.h"
+#include "CMSDNHelp.h"
 #include "MVARS.h"
 #include "Note_List.h"
 #include "tvImageControl.h"
@@ -472,8 +473,19 @@ void TForm1::TryDeferredClose()
     ClosePanel();
 }
 
+bool TForm1::FormHelp()
+{
+    const MVARS* vars = Vars();
+    return vars && vars->Help && vars->Help->ShowHelpContext(HelpContext, vars->HelpFile);
+}
+
 void TForm1::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        FormHelp();
+        return;
+    }
     const bool closeKey =
         event->key() == Qt::Key_F4 && (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier));
     if (!closeKey) {

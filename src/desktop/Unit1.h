@@ -94,6 +94,8 @@ public:
     void FormShow();
     void FormActivate();
     void FormDestroy();
+    // F1 on the panel: its help page, never the platform's own.
+    bool FormHelp();
 
     int InitHelpContexts();
 

@@ -11,6 +11,8 @@
 #include "tvPanelSkin.h"
 #include "tvScheduleBlock.h"
 #include "tvTVMessageDlg.h"
+#include "CMSDNHelp.h"
+#include "Launcher.h"
 
 #include <QAction>
 #include <QApplication>
@@ -525,6 +527,35 @@ TEST_F(PanelTest, NotesFolderChangeKeepsTheOpenWindowsState)
     EXPECT_EQ(record.Note.HiddenAtEdge, 1) << "the window's edge state was lost with the folder";
     stored.Close();
     panel->ReopenNotesFolder();
+}
+
+TEST_F(PanelTest, F1OpensTheHelpFile)
+{
+    class RecordingLauncher : public Launcher {
+    public:
+        QList<QUrl> Opened;
+        bool StartDetached(const QString&, const QStringList&) override { return false; }
+        bool OpenUrl(const QUrl& url) override
+        {
+            Opened.append(url);
+            return true;
+        }
+    } launcher;
+    TForm1* panel = Start();
+    Settle();
+    MVARS* vars = panel->Vars();
+    QTemporaryDir helpDir;
+    vars->HelpFile = helpDir.filePath("help.html");
+    {
+        QFile f(vars->HelpFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<html></html>");
+    }
+    vars->Help = std::make_unique<TCMSDNHelp>(&launcher);
+    QTest::keyClick(panel, Qt::Key_F1);
+    ASSERT_EQ(launcher.Opened.size(), 1);
+    EXPECT_EQ(launcher.Opened[0].toLocalFile(), vars->HelpFile);
+    vars->Help.reset();
 }
 
 TEST_F(PanelTest, ClosedNoteWindowGoesAtTheNextTickAndStaysAway)
