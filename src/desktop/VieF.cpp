@@ -663,6 +663,12 @@ void NoteWindow::KeepOnMonitor()
     if (!desk.isEmpty()) {
         Note.Width = std::clamp(Note.Width, std::min(MinTrackWidth, desk.width()), desk.width());
         Note.Height = std::clamp(Note.Height, std::min(MinTrackHeight, desk.height()), desk.height());
+    } else {
+        // Nothing to place it on: keep the window's size and edges representable.
+        Note.Width = std::clamp(Note.Width, 1, LargestSideWithoutScreens);
+        Note.Height = std::clamp(Note.Height, 1, LargestSideWithoutScreens);
+        Note.Left = std::min(Note.Left, INT32_MAX - Note.Width);
+        Note.Top = std::min(Note.Top, INT32_MAX - Note.Height);
     }
     tvNotePlacement::NoteBox box = Box();
     tvNotePlacement::MonitorSlot slot{MonitorNumber, MonitorRect};

@@ -95,6 +95,8 @@ public:
     // Drawn fonts stay within these point sizes.
     static constexpr int32_t MinFontPoints = 1, MaxFontPoints = 500;
     static constexpr int32_t CompactFontReduction = 3;
+    // With no monitor to clamp to, a stored size larger than this is cut down to it.
+    static constexpr int32_t LargestSideWithoutScreens = 4096;
 
     NoteWindow();
     ~NoteWindow() override;

@@ -376,4 +376,29 @@ TEST_F(NoteWindowTest, OpensOnAScreenEvenWithoutAnyMonitor)
     auto w = OpenWindow();
     EXPECT_EQ(w->MonitorNumber, -1);
     EXPECT_EQ(w->DisplayState, tvNoteWindowOps::StateShown);
+    w.reset();
+
+    // Without a desktop to clamp to, stored extremes still give a window and a picture of
+    // a bounded size whose edges stay inside the coordinate range.
+    struct Case {
+        int32_t Left, Top, Width, Height;
+    } const cases[] = {{INT32_MAX - 1, INT32_MAX - 1, 300, 200},
+                       {INT32_MIN + 1, INT32_MIN + 1, 300, 200},
+                       {10, 10, 100000, 90000},
+                       {10, 10, INT32_MAX, INT32_MAX}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Left);
+        Record().Note.Left = c.Left;
+        Record().Note.Top = c.Top;
+        Record().Note.Width = c.Width;
+        Record().Note.Height = c.Height;
+        auto bad = OpenWindow();
+        const tvOneNote& n = bad->Note;
+        EXPECT_LE(int64_t(n.Left) + n.Width, int64_t(INT32_MAX));
+        EXPECT_LE(int64_t(n.Top) + n.Height, int64_t(INT32_MAX));
+        EXPECT_LE(n.Width, NoteWindow::LargestSideWithoutScreens);
+        EXPECT_LE(n.Height, NoteWindow::LargestSideWithoutScreens);
+        EXPECT_LE(bad->Background->Bitmap.width(), NoteWindow::LargestSideWithoutScreens);
+        EXPECT_LE(bad->Background->Bitmap.height(), NoteWindow::LargestSideWithoutScreens);
+    }
 }
