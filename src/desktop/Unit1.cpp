@@ -774,6 +774,8 @@ void TForm1::RunStartUp()
     if (UpdateRunCounter() == 0) RunLanguageDialog();
     Reminders->CreateAnimationsAndLock();
     PanelTop = Placed.y();
+    Reminders->RunTickWithoutAnimation();
+    Reminders->StartTimer();
     SetTop(WorkAreaHeight() + vars->PanelHideOffset);
     PanelShown = !vars->StartInTray;
     FirstShow = true;
@@ -781,8 +783,6 @@ void TForm1::RunStartUp()
         show();
         SetFormTopmost(this);
     }
-    Reminders->RunTickWithoutAnimation();
-    Reminders->StartTimer();
 }
 
 void TForm1::FormDestroy()
