@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "Clock.h"
+#include "ScreenList.h"
 #include "MLanguage.h"
 #include "CMSDNHelp.h"
 #include "MVARS.h"
@@ -28,7 +29,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QRandomGenerator>
-#include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -251,17 +251,9 @@ void TForm1::BuildMenus()
     PopupMenu3->addActions({EditUndo1, EditCut1, EditCopy1, EditPaste1, EditDelete1, EditSelectAll1});
 }
 
-int TForm1::WorkAreaHeight() const
-{
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    return s ? s->availableGeometry().height() : 0;
-}
+int TForm1::WorkAreaHeight() const { return ScreenList::Current().PrimaryWorkArea().height(); }
 
-int TForm1::DesktopHeight() const
-{
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    return s ? s->geometry().height() : 0;
-}
+int TForm1::DesktopHeight() const { return ScreenList::Current().PrimaryBounds().height(); }
 
 void TForm1::SetTop(int top) { PlacePanel({Placed.x(), top}); }
 

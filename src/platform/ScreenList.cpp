@@ -16,12 +16,25 @@ QRect ScreenList::VirtualDesktop() const
     return all;
 }
 
-QRect ScreenList::PrimaryWorkArea() const
+std::optional<MonitorInfo> ScreenList::PrimaryMonitor() const
 {
     const std::vector<MonitorInfo> list = Monitors();
     for (const MonitorInfo& m : list)
-        if (m.Primary) return m.WorkArea;
-    return list.empty() ? QRect() : list.front().WorkArea;
+        if (m.Primary) return m;
+    if (list.empty()) return std::nullopt;
+    return list.front();
+}
+
+QRect ScreenList::PrimaryWorkArea() const
+{
+    const std::optional<MonitorInfo> primary = PrimaryMonitor();
+    return primary ? primary->WorkArea : QRect();
+}
+
+QRect ScreenList::PrimaryBounds() const
+{
+    const std::optional<MonitorInfo> primary = PrimaryMonitor();
+    return primary ? primary->Bounds : QRect();
 }
 
 int32_t ScreenList::AddChangeHandler(std::function<void()> handler)

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct MonitorInfo {
@@ -30,6 +31,9 @@ public:
     // The primary monitor's work area; the first monitor's when none is primary; empty when
     // there is no monitor.
     QRect PrimaryWorkArea() const;
+    // The primary monitor's bounds, by the same choice.
+    QRect PrimaryBounds() const;
+    std::optional<MonitorInfo> PrimaryMonitor() const;
 
     // The handler runs on the GUI thread after a change; the id removes it again.
     int32_t AddChangeHandler(std::function<void()> handler);
