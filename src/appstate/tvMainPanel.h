@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <vector>
 
+class Clock;
+class QRecursiveMutex;
 class QSystemTrayIcon;
 class QWidget;
+class tvNoteDialogView;
 class tvImageControl;
 class tvImageList;
 class tvNotesMainClasses;
@@ -78,6 +81,30 @@ public:
     // The glyph of SpeedButton1 to SpeedButton11; null for other numbers.
     virtual tvGlyphBitmap* SpeedButtonGlyph(int32_t number) = 0;
     virtual QSystemTrayIcon* TrayIcon() = 0;
+    virtual tvImageList* ImageList3() { return nullptr; } // 20 x 20, note skin tiles
+
+    // Services of the panel for the note dialogs. The defaults stand for a panel without
+    // note windows.
+    // The list of open modeless note dialogs; Add returns the dialog's index.
+    virtual int32_t AddNoteDialog(tvNoteDialogView*) { return -1; }
+    // A dialog not in the list is ignored.
+    virtual void RemoveNoteDialog(tvNoteDialogView*) {}
+    // Every note window, the notes editor and the options dialog out of the topmost layer
+    // before a message box or common dialog, and back afterwards.
+    virtual void SuspendTopmost() {}
+    virtual void RestoreTopmost() {}
+    // The reminder loop's due check, run under the main lock.
+    virtual void CheckDueReminders() {}
+    // Re-entrant; null while there is none.
+    virtual QRecursiveMutex* MainLock() { return nullptr; }
+    // The note-window list exists (from the panel's creation to its shut-down).
+    virtual bool HasNoteWindowList() { return false; }
+    virtual bool ShuttingDown() { return false; }
+    virtual bool DeletingNotes() { return false; }
+    // Null while the panel has none.
+    virtual const Clock* TheClock() { return nullptr; }
+    // MVARS::SaveSettings; 0.
+    virtual int32_t SaveSettings() { return 0; }
 };
 
 // The one main panel; null until it exists.

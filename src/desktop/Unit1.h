@@ -84,6 +84,7 @@ public:
     tvImageList* ImageList4() override { return &ImageList4Ptr; }
     tvGlyphBitmap* SpeedButtonGlyph(int32_t number) override;
     QSystemTrayIcon* TrayIcon() override { return nullptr; }
+    tvImageList* ImageList3() override { return &ImageList3Ptr; }
 
     MVARS* Vars() const;
     MLanguage* Language() const;
@@ -214,7 +215,7 @@ public:
     QTimer* Timer1 = &Reminders->Timer1;
     tvImageList ImageList1Ptr{16, 16};
     tvImageList ImageList2Ptr{28, 14};
-    tvImageList ImageList3{20, 20};
+    tvImageList ImageList3Ptr{20, 20};
     tvImageList ImageList4Ptr{14, 14};
     std::array<tvGlyphBitmap, SpeedButtonCount> Glyphs;
 

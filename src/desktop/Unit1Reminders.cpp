@@ -27,7 +27,7 @@ SoundService& tvPanelReminderSide::Sounds() { return SoundService::Current(); }
 std::unique_ptr<tvNoteWindowOps> tvPanelReminderSide::CreateNoteWindow()
 {
     return tvMakeNoteWindow(Panel->Vars(), Panel->Language(), Panel->Notes(), this, &Panel->ImageList2Ptr,
-                            &Panel->ImageList3);
+                            &Panel->ImageList3Ptr);
 }
 
 void tvPanelReminderSide::GetDefaultNoteSize(int32_t sizeClass, int32_t& width, int32_t& height)

@@ -1,0 +1,3 @@
+#include "tvNoteDialogs.h"
+
+tvNoteDialogFactory* NoteDialogFactory = nullptr;
