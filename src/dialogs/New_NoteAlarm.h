@@ -1,12 +1,12 @@
 #pragma once
 // The note dialog's alarm settings (fast alarm, reminder, advanced flags, alarm wizard) and
 // its actions page. The dialog runs these steps at their places in its show and OK.
-#include "New_NoteBase.h"
+#include "New_NotePreview.h"
 
-class TFormNewAlarm : public TFormNewBase {
+class TFormNewAlarm : public TFormNewPreview {
     Q_OBJECT
 public:
-    explicit TFormNewAlarm(QWidget* owner = nullptr) : TFormNewBase(owner) {}
+    explicit TFormNewAlarm(QWidget* owner = nullptr) : TFormNewPreview(owner) {}
 
     // Show steps 1 to 12 and OK steps 1 to 7 of the alarm settings.
     void AlarmShowStep(int step) { (void)step; }
