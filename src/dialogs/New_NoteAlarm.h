@@ -1,6 +1,6 @@
 #pragma once
-// The note dialog's alarm settings (fast alarm, reminder, advanced flags, alarm wizard) and
-// its actions page. The dialog runs these steps at their places in its show and OK.
+// The note dialog's alarm settings: fast alarm, reminder, advanced flags and the alarm
+// wizard. The dialog runs these steps at their places in its show and OK.
 #include "New_NotePreview.h"
 
 class TFormNewAlarm : public TFormNewPreview {
@@ -11,10 +11,7 @@ public:
     // Show steps 1 to 12 and OK steps 1 to 7 of the alarm settings.
     void AlarmShowStep(int step) { (void)step; }
     void AlarmOkStep(int step) { (void)step; }
-    // Texts of the alarm and actions controls, from the language lists.
+    // Texts of the alarm controls, from the language lists.
     void ApplyAlarmLanguage() {}
     void ClearExactAtHighlight() {}
-    // The actions page from and to the working note.
-    void LoadActionsPage() {}
-    void StoreActions() {}
 };
