@@ -366,17 +366,22 @@ def case_due_note(s):
     expect(kept.returncode == 0, "the note is gone after close: " + kept.stderr)
 
 
-CASES = {
-    "due_note": case_due_note,
-    "second_start": case_second_start,
-    "kill_restart": case_kill_restart,
-    "geometry": case_geometry,
-    "minimize": case_minimize,
-    "exit_box": case_exit_box,
-    "close_command": case_close_command,
-    "terminate": case_terminate,
-    "start_in_tray": case_start_in_tray,
-}
+def collect_cases():
+    """Every function named case_* here and in the cases_*.py modules beside this file; those
+    modules import what they share from this one."""
+    import glob
+    import importlib
+    found = {name[5:]: f for name, f in globals().items() if name.startswith("case_")}
+    here = os.path.dirname(os.path.abspath(__file__))
+    sys.path.insert(0, here)
+    sys.modules.setdefault("e2e", sys.modules[__name__])
+    for path in sorted(glob.glob(os.path.join(here, "cases_*.py"))):
+        module = importlib.import_module(os.path.basename(path)[:-3])
+        found.update({name[5:]: f for name, f in vars(module).items() if name.startswith("case_")})
+    return found
+
+
+CASES = collect_cases()
 
 
 def main():
