@@ -111,3 +111,66 @@ def case_hotkey_taken_by_another(s):
     s.run(["xdotool", "key", "F10"])
     expect(read_line(helper) == "pressed", "F10 did not reach the program holding it")
     expect(program.poll() is None, "the program ended")
+
+
+CLIPBOARD_OWNER = """
+import sys, tkinter
+root = tkinter.Tk()
+root.withdraw()
+root.clipboard_clear()
+root.clipboard_append(sys.argv[1])
+root.update()
+print("owned", flush=True)
+root.mainloop()
+"""
+
+
+def own_clipboard(s, text):
+    """A program holding text on the clipboard until it is ended (Tk, as no xclip is at hand)."""
+    import sys
+    probe = s.run([sys.executable, "-c", "import tkinter"])
+    if probe.returncode != 0:
+        from e2e import Skip
+        raise Skip("no tkinter to own the clipboard")
+    owner = s.start("clipboard", [sys.executable, "-c", CLIPBOARD_OWNER, text], stdout=subprocess.PIPE, text=True)
+    expect(read_line(owner, 10) == "owned", "the clipboard could not be set")
+    return owner
+
+
+def press_for_note(s, keys, count):
+    s.run(["xdotool", "key", keys])
+    wait_for(f"{count} note window(s) after {keys}", lambda: len(note_windows(s)) == count, timeout=10)
+
+
+def notes_kept(s, program, count):
+    from e2e import close_by_command
+    close_by_command(s, program)
+    kept = s.run([s.settings_tool, f"ExpectNotes={count}"], timeout=30)
+    expect(kept.returncode == 0, f"not {count} notes in notes.db after close: {kept.stderr}")
+
+
+def case_hotkey_new_notes(s):
+    need("xdotool")
+    s.settle_first_start()
+    program, panel = s.start_panel()
+    press_for_note(s, "F10", 1)
+    own_clipboard(s, "Hello world")
+    press_for_note(s, "ctrl+shift+v", 2)
+    notes_kept(s, program, 2)
+
+
+def case_hotkey_new_notes_in_tray(s):
+    from e2e import socket_path
+    need("xdotool")
+    tool = s.run([s.settings_tool, "FirstStartDone=1", "StartInTray=1"], timeout=30)
+    expect(tool.returncode == 0, "settings not stored: " + tool.stderr)
+    program = s.start_program()
+    s.program_pid = program.pid
+    wait_for("the running program", lambda: os.path.exists(socket_path(s)))
+    # Its keys are held once the start-up has run; no window of it is mapped.
+    wait_for("the program's Ctrl+Shift+V", lambda: not try_grab(s, V, CONTROL | SHIFT), timeout=10)
+    expect(not note_windows(s), "a window is on screen")
+    press_for_note(s, "F10", 1)
+    own_clipboard(s, "one two three four five six")
+    press_for_note(s, "ctrl+shift+v", 2)
+    notes_kept(s, program, 2)
