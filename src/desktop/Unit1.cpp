@@ -212,7 +212,7 @@ void TForm1::BuildMenus()
     PopupMenu1->addSeparator();
     ShowPanel1 = PopupMenu1->addAction(QString());
     Close1 = PopupMenu1->addAction(QString());
-    // Menu items follow their actions' enabled state and run them.
+    // Menu items follow their actions' enabled state and shortcut, and run them.
     const std::pair<QAction*, QAction*> bound[] = {
         {Newnote1, NewNote},       {Quicknote1, NewQNote},      {ClipboardNote1, NewCNote},
         {Showscheduled1, Scheduled}, {ShowALLstickers1, ShowAll}, {Hideallvisible1, HideAll},
@@ -221,7 +221,12 @@ void TForm1::BuildMenus()
     };
     for (const auto& [item, action] : bound) {
         item->setEnabled(action->isEnabled());
-        connect(action, &QAction::changed, item, [item, action] { item->setEnabled(action->isEnabled()); });
+        // Shown only, as on the actions.
+        item->setShortcutContext(Qt::WidgetShortcut);
+        connect(action, &QAction::changed, item, [item, action] {
+            item->setEnabled(action->isEnabled());
+            item->setShortcut(action->shortcut());
+        });
         connect(item, &QAction::triggered, action, &QAction::trigger);
     }
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TForm1::PopupMenu1Popup);
@@ -771,6 +776,7 @@ void TForm1::RunStartUp()
     }
     if (UpdateRunCounter() == 0) RunLanguageDialog();
     Reminders->CreateAnimationsAndLock();
+    RegisterHotKeys();
     PanelTop = Placed.y();
     Reminders->RunTickWithoutAnimation();
     Reminders->StartTimer();
@@ -801,6 +807,7 @@ void TForm1::RunShutDown()
     FreeNoteDialogs(true);
     ShuttingDownPtr = true;
     Reminders->DestroyAnimations();
+    UnregisterHotKeys();
     Reminders->UnregisterSessionNotification();
     Reminders->DestroyAllNoteWindows();
     MVARS* vars = Vars();

@@ -38,6 +38,7 @@ class TFormNew;
 class TNotesEditorF;
 class TForm2;
 class tvThreadOperations;
+class HotKeyService;
 
 // One slide step: pixels moved and the wait after it in tenths of a millisecond.
 struct tvSlideSteps {
@@ -127,6 +128,11 @@ public:
 
     int CloseNotesFolder();
     int ReopenNotesFolder();
+
+    // Global hot keys (Unit1HotKeys.cpp): the five records of the settings, each run by id.
+    void RegisterHotKeys();
+    void UnregisterHotKeys();
+    void HotKeyPressed(int32_t id);
 
     // ---- note commands, the note-dialog list and the services for other windows ----
     // Show All asks first above this many notes, the trash included.
@@ -378,6 +384,8 @@ private:
     int ModalDepth = 0;
     bool CloseMustWait() const { return TickRunning || BusyCount > 0 || StartingUp || ModalDepth > 0; }
     QTimer* DeferredCloseTimer = nullptr;
+    // The service the hot keys were registered with; not owned.
+    HotKeyService* HotKeys = nullptr;
     // Brings the parked panel to its place once the window manager has let it go.
     QTimer* ParkTimer = nullptr;
     int ParkChecks = 0;
