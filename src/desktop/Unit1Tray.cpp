@@ -114,12 +114,15 @@ void TForm1::Label1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int 
     // The grip is where the background was taken, so the panel does not jump under the mouse.
     DragGrip = Image1Ptr->mapTo(this, QPoint(x, y));
     PanelDragging = true;
+    // Moves without a button must come too, to see a release that went to another window.
+    Image1Ptr->setMouseTracking(true);
 }
 
 void TForm1::EndPanelDrag()
 {
     if (!PanelDragging) return;
     PanelDragging = false;
+    Image1Ptr->setMouseTracking(false);
     if (MVARS* vars = Vars()) {
         vars->PanelX = Placed.x();
         vars->PanelY = Placed.y();
