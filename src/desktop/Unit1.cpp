@@ -134,12 +134,12 @@ void TForm1::BuildActions()
     EditSelectAll1 = MakeAction("EditSelectAll1", false);
     EditDelete1 = MakeAction("EditDelete1", false);
     EditUndo1 = MakeAction("EditUndo1", false);
-    NewNote = MakeAction("NewNote", false);
-    NewQNote = MakeAction("NewQNote", false);
-    NewCNote = MakeAction("NewCNote", false);
-    Scheduled = MakeAction("Scheduled", false);
-    ShowAll = MakeAction("ShowAll", false);
-    HideAll = MakeAction("HideAll", false);
+    NewNote = MakeAction("NewNote", true);
+    NewQNote = MakeAction("NewQNote", true);
+    NewCNote = MakeAction("NewCNote", true);
+    Scheduled = MakeAction("Scheduled", true);
+    ShowAll = MakeAction("ShowAll", true);
+    HideAll = MakeAction("HideAll", true);
     Editor = MakeAction("Editor", false);
     Options = MakeAction("Options", false);
     About = MakeAction("About", false);
@@ -156,6 +156,12 @@ void TForm1::BuildActions()
     connect(pClose, &QAction::triggered, this, &TForm1::pCloseExecute);
     connect(pRestore, &QAction::triggered, this, &TForm1::pRestoreExecute);
     connect(NotesChangeFolder, &QAction::triggered, this, &TForm1::NotesChangeFolderExecute);
+    connect(NewNote, &QAction::triggered, this, &TForm1::NewNoteExecute);
+    connect(NewQNote, &QAction::triggered, this, &TForm1::NewQNoteExecute);
+    connect(NewCNote, &QAction::triggered, this, &TForm1::NewCNoteExecute);
+    connect(Scheduled, &QAction::triggered, this, &TForm1::ScheduledExecute);
+    connect(ShowAll, &QAction::triggered, this, &TForm1::ShowAllExecute);
+    connect(HideAll, &QAction::triggered, this, &TForm1::HideAllExecute);
 }
 
 void TForm1::BuildControls()
@@ -756,7 +762,7 @@ void TForm1::RunStartUp()
     vars->LoadSettings();
     Notes()->ApplyFontsToImportedNotes(vars->HeaderFont, vars->TextFont);
     SetRunAtStartup(vars->AutoRun);
-    DeletingNotes = false;
+    DeletingNotesPtr = false;
     PlacePanel({vars->PanelX, vars->PanelY});
     Language()->SelectLanguage(vars->CurLanguage.toUtf8());
     if (movedSkins) {
@@ -804,7 +810,9 @@ void TForm1::FormDestroy()
 void TForm1::RunShutDown()
 {
     Timer1->stop();
-    ShuttingDown = true;
+    // Dialogs take themselves out of the list only while the program is not shutting down.
+    FreeNoteDialogs(true);
+    ShuttingDownPtr = true;
     Reminders->DestroyAnimations();
     Reminders->UnregisterSessionNotification();
     Reminders->DestroyAllNoteWindows();
@@ -860,6 +868,7 @@ int TForm1::CloseNotesFolder()
         return -1;
     }
     setEnabled(false);
+    CloseAllNoteDialogs();
     if (TNote* notes = Notes(); notes && Reminders->NoteWindows) {
         // The open notes are put away until their next time, so the reopened folder does not
         // bring them all back at once.

@@ -5,6 +5,7 @@
 #include "Unit1Reminders.h"
 #include "tvReminderLoop.h"
 #include "tvMainPanel.h"
+#include "tvNoteDialogs.h"
 #include "tvPanelSkinParts.h"
 
 #include <QList>
@@ -26,6 +27,8 @@ class MLanguage;
 class MVARS;
 class TNote;
 class tvImageControl;
+class tvNoteList;
+class tvOneNote;
 
 // Windows of later parts of the program; the panel only keeps pointers to them.
 class AList;
@@ -45,6 +48,16 @@ struct tvSlideSteps {
 
 // Makes a window topmost at its own bounds without activating it.
 bool SetFormTopmost(QWidget* form);
+// Takes a window out of the topmost layer in place without activating it.
+bool SetFormNonTopmost(QWidget* form);
+
+// The header and the body a clipboard note is made of. Positions are 1-based UTF-16
+// positions; a search that finds nothing stands at maxTextLen + 1.
+struct tvClipNoteParts {
+    QString Header;
+    QString Body;
+};
+tvClipNoteParts SplitClipboardText(const QString& text, int32_t maxTextLen);
 
 class TForm1 : public QWidget, public tvMainPanel {
     Q_OBJECT
@@ -77,8 +90,8 @@ public:
     tvPanelWindow* FolderForm() override;
     tvPanelWindow* LangForm() override { return nullptr; }
     void ApplyLanguage() override;
-    void ApplyLanguageToNoteDialogs() override {}
-    void ApplyEditorFontToNoteDialogs() override {}
+    void ApplyLanguageToNoteDialogs() override;
+    void ApplyEditorFontToNoteDialogs() override;
     tvImageControl* Image1() override { return Image1Ptr; }
     tvImageList* ImageList1() override { return &ImageList1Ptr; }
     tvImageList* ImageList2() override { return &ImageList2Ptr; }
@@ -127,6 +140,28 @@ public:
 
     int CloseNotesFolder();
     int ReopenNotesFolder();
+
+    // ---- note commands, the note-dialog list and the services for other windows ----
+    // Show All asks first above this many notes, the trash included.
+    static constexpr int32_t ShowAllQuestionAbove = 20;
+    // Eight colour schemes and the user's own.
+    static constexpr int32_t ColorDrawCount = 9;
+    int32_t AddNoteDialog(tvNoteDialogView* dialog) override;
+    void RemoveNoteDialog(tvNoteDialogView* dialog) override;
+    // 0, or -2 when no dialog edits that note.
+    int32_t CloseNoteDialogOfNote(const QByteArray& uid, bool close);
+    void FreeNoteDialogs(bool closeAll);
+    int32_t FitNoteDialogPreviews();
+    void ApplyNoteFonts();
+    void SuspendTopmost() override;
+    void RestoreTopmost() override;
+    void CheckDueReminders() override;
+    QRecursiveMutex* MainLock() override;
+    bool HasNoteWindowList() override;
+    bool ShuttingDown() override;
+    bool DeletingNotes() override;
+    const Clock* TheClock() override;
+    int32_t SaveSettings() override;
 
     // Components.
     tvImageControl* Image1Ptr = nullptr;
@@ -247,7 +282,7 @@ public:
     quint64 PrevForeground = 0;
     bool StartAborted = false;
     bool PanelShown = false;
-    bool DeletingNotes = false;
+    bool DeletingNotesPtr = false;
     TDateTime& LastScan = Reminders->LastScan;
     bool& TrayLost = Reminders->TrayLost;
     QSystemTrayIcon* TrayIconPtr = nullptr;
@@ -256,12 +291,15 @@ public:
     bool& TickRunning = Reminders->TickRunning;
     int32_t& BusyCount = Reminders->BusyCount;
     bool& SessionNotifyOn = Reminders->SessionNotifyOn;
-    QList<TFormNew*> NoteDialogs;
-    bool& ShuttingDown = Reminders->ShuttingDown;
+    // The open note dialogs; gone once the shut-down has freed them.
+    std::unique_ptr<QList<tvNoteDialogView*>> NoteDialogs = std::make_unique<QList<tvNoteDialogView*>>();
+    bool& ShuttingDownPtr = Reminders->ShuttingDown;
     TNotesEditorF* NotesEditorPtr = nullptr;
     TForm2* OptionsFormPtr = nullptr;
     // The generator of the random skin; not owned.
     QRandomGenerator* SkinDraw = QRandomGenerator::global();
+    // The generator of new notes' colours; not owned.
+    QRandomGenerator* ColorDraw = QRandomGenerator::global();
     // The panel's background colour (TColor), the mean of the skin's background.
     int32_t PanelColor = 0;
 
@@ -280,6 +318,12 @@ public slots:
     void pMinimizeExecute();
     void NotesChangeFolderExecute();
     void PopupMenu1Popup();
+    void HideAllExecute();
+    void ShowAllExecute();
+    void ScheduledExecute();
+    void NewNoteExecute();
+    void NewQNoteExecute();
+    void NewCNoteExecute();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -327,6 +371,16 @@ private:
     QString Caption(int n) const;
     QString Dialog(int n) const;
     QString Hint(int n) const;
+    // Pending events, as the note commands let them run between notes.
+    void PumpMessages();
+    // Colours, size class and place of a new note from the template.
+    void PlaceNewNote(tvOneNote& note);
+    // A new record from the template, placed and dated; false without a template.
+    bool MakeNewNoteRecord(tvNoteList& record);
+    // Adds, arms and opens a new note; the caller holds the main lock. False when the
+    // collection gave it no UID.
+    bool AddAndOpenNewNote(tvNoteList& record, bool quickEdit);
+    void CloseAllNoteDialogs();
 
     bool CloseApproved = false;
     // The notes could not be loaded: the shut-down leaves the database file alone.

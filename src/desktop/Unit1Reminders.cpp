@@ -25,6 +25,7 @@ SoundService& tvPanelReminderSide::Sounds() { return SoundService::Current(); }
 
 std::unique_ptr<tvNoteWindowOps> tvPanelReminderSide::CreateNoteWindow()
 {
+    if (WindowMaker) return WindowMaker();
     return tvMakeNoteWindow(Panel->Vars(), Panel->Language(), Panel->Notes(), this, &Panel->ImageList2Ptr,
                             &Panel->ImageList3Ptr);
 }
@@ -44,7 +45,11 @@ bool tvPanelReminderSide::CursorPos(QPoint& pos)
     return true;
 }
 
-void tvPanelReminderSide::ProcessMessages() { QCoreApplication::processEvents(); }
+void tvPanelReminderSide::ProcessMessages()
+{
+    QCoreApplication::processEvents();
+    if (AfterPump) AfterPump();
+}
 
 int32_t tvPanelReminderSide::SaveNotes()
 {
@@ -96,4 +101,7 @@ void tvPanelReminderSide::NoteCommand(NoteWindow& window, Command command)
     if (lock) lock->unlock();
 }
 
-void tvPanelReminderSide::CloseNoteDialogOfNote(const QByteArray&) {}
+void tvPanelReminderSide::CloseNoteDialogOfNote(const QByteArray& uid)
+{
+    if (!Panel->Reminders->ShuttingDown) Panel->CloseNoteDialogOfNote(uid, true);
+}

@@ -5,6 +5,8 @@
 #include "tvNoteWindowHost.h"
 #include "tvReminderContext.h"
 
+#include <functional>
+
 class TForm1;
 
 class tvPanelReminderSide : public tvReminderContext, public tvNoteWindowHost {
@@ -36,6 +38,10 @@ public:
     void RunTurnOffCountdown(bool force) override;
     void NoteCommand(NoteWindow& window, Command command) override;
     void CloseNoteDialogOfNote(const QByteArray& uid) override;
+
+    // Tests: the windows the panel opens, and what runs after each round of pending events.
+    std::function<std::unique_ptr<tvNoteWindowOps>()> WindowMaker;
+    std::function<void()> AfterPump;
 
 private:
     TForm1* Panel;

@@ -702,6 +702,20 @@ void NoteWindow::ApplyLook()
     }
     if (RecordShown()) Note.OnTop ? SetTopmost() : SetNonTopmost();
     FitLayout();
+    if (HiddenAtEdge()) HideToEdge();
+}
+
+// The slides to the edge and back come with the note commands; until then a note marked
+// hidden at the edge stays where it is.
+void NoteWindow::HideToEdge() {}
+
+void NoteWindow::RestoreFromEdge() {}
+
+void NoteWindow::BringToFront()
+{
+    if (!Frame || !Frame->isVisible()) return;
+    Frame->raise();
+    Frame->activateWindow();
 }
 
 void NoteWindow::BeginSizing()

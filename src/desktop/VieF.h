@@ -116,15 +116,18 @@ public:
     void SetTopmost() override;
     void KeepOnMonitor() override;
     void PrepareSlideBack() override;
+    void ApplyLook() override;
+    void SetNonTopmost() override;
+    void HideToEdge() override;
+    void RestoreFromEdge() override;
+    void BringToFront() override;
 
     // ---- tvNoteWindowView ----
     void ApplyLanguage() override;
     QWidget* Widget() override { return Frame.get(); }
     void ApplyEditorFont() override;
 
-    void SetNonTopmost();
     void MakeOpaque();
-    void ApplyLook();
     void ApplyColors();
     void FitLayout();
     void FindDesktopOrigin();

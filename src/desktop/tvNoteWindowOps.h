@@ -65,6 +65,15 @@ public:
     // saved rectangle is the note's.
     virtual void PrepareSlideBack() = 0;
 
+    // What the panel's note commands ask of a window.
+    // Colours, layout, opacity and topmost state from the window's note; a note marked
+    // hidden at the edge collapses there.
+    virtual void ApplyLook() = 0;
+    virtual void SetNonTopmost() = 0;
+    virtual void HideToEdge() = 0;
+    virtual void RestoreFromEdge() = 0;
+    virtual void BringToFront() = 0;
+
     tvOneNote Note;
     MVARS* Vars = nullptr;
     MLanguage* Language = nullptr;

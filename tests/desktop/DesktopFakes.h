@@ -77,6 +77,16 @@ public:
     void SetTopmost() override { ++Topmost; }
     void KeepOnMonitor() override {}
     void PrepareSlideBack() override { ++SlideBacks; }
+    // As the note window does: a note marked hidden at the edge collapses there.
+    void ApplyLook() override
+    {
+        ++Looks;
+        if (Note.HiddenAtEdge) HideToEdge();
+    }
+    void SetNonTopmost() override { ++NonTopmost; }
+    void HideToEdge() override { ++EdgeHides; }
+    void RestoreFromEdge() override { ++EdgeRestores; }
+    void BringToFront() override { ++Fronts; }
 
     WindowSet* Alive;
     // Outlives the window, so a test can tell it went even when its address is reused.
@@ -85,6 +95,7 @@ public:
     std::function<void(FakeNoteWindow&)> OnOpen, OnEdge;
     std::vector<int32_t> Alphas;
     int Opens = 0, QuickEdits = 0, Hides = 0, Blinks = 0, Paints = 0, EdgeRuns = 0, Topmost = 0, SlideBacks = 0;
+    int Looks = 0, NonTopmost = 0, EdgeHides = 0, EdgeRestores = 0, Fronts = 0;
     bool Hidden = false;
     bool ControlsVisible = true;
     QString Hint;
