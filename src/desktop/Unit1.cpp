@@ -111,7 +111,7 @@ TForm1::TForm1(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHi
 TForm1::~TForm1()
 {
     if (!Destroyed) FormDestroy();
-    if (ScreenHandlerId) ScreenList::Current().RemoveChangeHandler(ScreenHandlerId);
+    if (ScreenHandlerList) ScreenHandlerList->RemoveChangeHandler(ScreenHandlerId);
     // Windows left by a shut-down that could not run still point into the core.
     Reminders.reset();
     if (MainPanel == this) MainPanel = nullptr;
@@ -783,7 +783,8 @@ void TForm1::RunStartUp()
     UpdateTrayIcon(tvReminderContext::NIM_ADD);
     UpdateTrayIcon(tvReminderContext::NIM_MODIFY);
     ApplyTaskbarRule();
-    ScreenHandlerId = ScreenList::Current().AddChangeHandler([this] { ScreensChanged(); });
+    ScreenHandlerList = &ScreenList::Current();
+    ScreenHandlerId = ScreenHandlerList->AddChangeHandler([this] { ScreensChanged(); });
     PanelTop = Placed.y();
     Reminders->RunTickWithoutAnimation();
     Reminders->StartTimer();

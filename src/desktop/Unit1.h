@@ -23,6 +23,7 @@ class QAction;
 class QMenu;
 class QTimer;
 class QToolButton;
+class ScreenList;
 class MLanguage;
 class MVARS;
 class TNote;
@@ -405,6 +406,8 @@ private:
     bool UndoingMinimize = false;
     bool PanelDragging = false;
     QPoint DragGrip;
+    // The list the screen handler was given to, not owned.
+    ScreenList* ScreenHandlerList = nullptr;
     int32_t ScreenHandlerId = 0;
 };
 

@@ -103,11 +103,7 @@ void TForm1::MinimizedByWindowManager()
     if (PanelShown) SlidePanelOut();
 }
 
-void TForm1::ScreensChanged()
-{
-    // The note dialogs' desktop previews take the new shape of the desktop.
-    // FitNoteDialogPreviews();
-}
+void TForm1::ScreensChanged() { FitNoteDialogPreviews(); }
 
 void TForm1::Label1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
 {

@@ -1,5 +1,7 @@
 #include "Unit1.h"
 
+#include "NoteDialogFakes.h"
+#include "ScreenList.h"
 #include "MVARS.h"
 #include "Note_List.h"
 #include "SelLang.h"
@@ -35,6 +37,8 @@ protected:
     ScopedSystemFolders Scoped{&Folders};
     FakeSessionNotifier Logind;
     ScopedSessionNotifier RedirectLogind{&Logind};
+    FakeScreenList Screens = FakeScreenList::SingleMonitor(1920, 1080);
+    ScopedScreenList RedirectScreens{&Screens};
     std::unique_ptr<TForm1> Panel;
     bool Host = true;
 
@@ -229,7 +233,7 @@ TEST_F(PanelTrayTest, WindowManagersMinimizeSlidesThePanelOutAndRestoreIn)
     EXPECT_FALSE(panel->windowState() & Qt::WindowMinimized) << "left iconified";
     EXPECT_FALSE(panel->PanelShown);
     EXPECT_FALSE(panel->isVisible());
-    EXPECT_EQ(panel->y(), QGuiApplication::primaryScreen()->geometry().height() + 10);
+    EXPECT_EQ(panel->y(), 1080 + 10);
     // The window manager brings it back before the minimize was handled.
     panel->setWindowState(Qt::WindowMinimized);
     panel->setWindowState(Qt::WindowNoState);
@@ -260,6 +264,19 @@ TEST_F(PanelTrayTest, LockAndUnlockGiveShownWindowsFullOpacityAndResumeRunsATick
     const int32_t ticks = panel->TickCount;
     Logind.Send(SessionNotifier::SessionResume);
     EXPECT_EQ(panel->TickCount, ticks + 1);
+}
+
+TEST_F(PanelTrayTest, ScreenChangesFitTheNoteDialogPreviews)
+{
+    TForm1* panel = Start();
+    NoteDialogFakes::FakeNoteDialog dialog(tvOneNote{});
+    ASSERT_EQ(panel->AddNoteDialog(&dialog), 0);
+    Screens.SetMonitors({{0, QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 1000), true}});
+    ASSERT_EQ(dialog.Ratios.size(), 1u);
+    EXPECT_DOUBLE_EQ(dialog.Ratios[0], 1280 / (1024 + 0.1));
+    Screens.AddMonitor(QRect(1280, 0, 800, 600), QRect(1280, 0, 800, 600), false);
+    EXPECT_EQ(dialog.Ratios.size(), 2u);
+    panel->RemoveNoteDialog(&dialog);
 }
 
 TEST_F(PanelTrayTest, DragMovesThePanelAndStoresItsPlace)

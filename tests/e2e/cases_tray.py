@@ -7,7 +7,7 @@ import subprocess
 import time
 
 from e2e import (PANEL_H, PANEL_W, PARKED_Y, REST_X, REST_Y, Failure, close_by_command, expect, need,
-                 wait_for)
+                 note_windows, wait_for)
 
 TRAYER_ARGS = ["trayer", "--edge", "top", "--align", "left", "--SetDockType", "false", "--SetPartialStrut",
                "false", "--widthtype", "pixel", "--width", "64", "--height", "24"]
@@ -175,6 +175,21 @@ def case_tray_menu(s):
     s.run(["xdotool", "key", "Up", "Return"])
     program.wait(timeout=10)
     expect(program.returncode == 0, f"exit code {program.returncode}")
+
+
+def case_tray_menu_quick_note(s):
+    need_tray(s)
+    s.settle_first_start()
+    program, panel = s.start_panel()
+    icon = wait_for("the icon in the tray", lambda: mapped_icon(s), timeout=10)
+    right_click(s, *icon_centre(s, icon))
+    wait_for("PopupMenu1", lambda: menu_windows(s, panel), timeout=5)
+    # Add New Note, then 'Quick' Note.
+    s.run(["xdotool", "key", "Down", "Down", "Return"])
+    wait_for("the quick note's window", lambda: note_windows(s), timeout=10)
+    close_by_command(s, program)
+    kept = s.run([s.settings_tool, "ExpectNotes=1"], timeout=30)
+    expect(kept.returncode == 0, "the quick note is not stored: " + kept.stderr)
 
 
 def configure_tops(log):
