@@ -93,6 +93,9 @@ TForm1::TForm1(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHi
     BuildControls();
     BuildMenus();
     Timer1->setObjectName("Timer1");
+    TrayIconPtr = new QSystemTrayIcon(this);
+    connect(TrayIconPtr, &QSystemTrayIcon::activated, this, &TForm1::WMTrayIcon);
+    Image1Ptr->installEventFilter(this);
     DeferredCloseTimer = new QTimer(this);
     DeferredCloseTimer->setInterval(20);
     connect(DeferredCloseTimer, &QTimer::timeout, this, &TForm1::TryDeferredClose);
@@ -108,6 +111,7 @@ TForm1::TForm1(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHi
 TForm1::~TForm1()
 {
     if (!Destroyed) FormDestroy();
+    if (ScreenHandlerList) ScreenHandlerList->RemoveChangeHandler(ScreenHandlerId);
     // Windows left by a shut-down that could not run still point into the core.
     Reminders.reset();
     if (MainPanel == this) MainPanel = nullptr;
@@ -404,7 +408,12 @@ void TForm1::PopupMenu1Popup()
     }
 }
 
-void TForm1::contextMenuEvent(QContextMenuEvent* event) { PopupMenu1->popup(event->globalPos()); }
+void TForm1::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The menu takes the mouse, so the release would never reach a drag begun by this button.
+    EndPanelDrag();
+    PopupMenu1->popup(event->globalPos());
+}
 
 void TForm1::RaiseFromSecondStart()
 {
@@ -776,6 +785,11 @@ void TForm1::RunStartUp()
     }
     if (UpdateRunCounter() == 0) RunLanguageDialog();
     Reminders->CreateAnimationsAndLock();
+    UpdateTrayIcon(tvReminderContext::NIM_ADD);
+    UpdateTrayIcon(tvReminderContext::NIM_MODIFY);
+    ApplyTaskbarRule();
+    ScreenHandlerList = &ScreenList::Current();
+    ScreenHandlerId = ScreenHandlerList->AddChangeHandler([this] { ScreensChanged(); });
     RegisterHotKeys();
     PanelTop = Placed.y();
     Reminders->RunTickWithoutAnimation();
@@ -821,6 +835,7 @@ void TForm1::RunShutDown()
         notes->SaveSettings();
         notes->Close();
     }
+    UpdateTrayIcon(tvReminderContext::NIM_DELETE);
     if (vars && vars->UiState) vars->CloseUiState();
     Reminders->FreeMainLock();
     MainClassesPtr.reset();

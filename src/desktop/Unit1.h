@@ -13,15 +13,17 @@
 #include <QRandomGenerator>
 #include <QRecursiveMutex>
 #include <QString>
+#include <QSystemTrayIcon>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
 class QMenu;
 class QTimer;
 class QToolButton;
-class QSystemTrayIcon;
+class ScreenList;
 class MLanguage;
 class MVARS;
 class TNote;
@@ -97,7 +99,7 @@ public:
     tvImageList* ImageList2() override { return &ImageList2Ptr; }
     tvImageList* ImageList4() override { return &ImageList4Ptr; }
     tvGlyphBitmap* SpeedButtonGlyph(int32_t number) override;
-    QSystemTrayIcon* TrayIcon() override { return nullptr; }
+    QSystemTrayIcon* TrayIcon() override { return TrayIconPtr; }
     tvImageList* ImageList3() override { return &ImageList3Ptr; }
 
     MVARS* Vars() const;
@@ -116,6 +118,18 @@ public:
 
     void SlidePanelIn();
     void SlidePanelOut();
+
+    // Tray icon, tray clicks and the panel drag.
+    static constexpr int32_t TrayTipLength = 127;
+    // The tip the tray shows for `title`: at most TrayTipLength UTF-16 units, never half a pair.
+    static QString TrayTip(const QString& title);
+    // NIM_ADD, NIM_MODIFY or NIM_DELETE of tvReminderContext.
+    bool UpdateTrayIcon(int32_t operation);
+    void WMTrayIcon(QSystemTrayIcon::ActivationReason reason);
+    // A tray that can hold the icon is running; tests replace it.
+    std::function<bool()> TrayHostPresent = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+    // Any button on Image1: the panel follows the mouse until the button is released.
+    void Label1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
 
     // The other start of the program asked for the panel.
     void RaiseFromSecondStart();
@@ -324,6 +338,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();
@@ -389,6 +405,18 @@ private:
     // Brings the parked panel to its place once the window manager has let it go.
     QTimer* ParkTimer = nullptr;
     int ParkChecks = 0;
+
+    // Tray, window-manager minimize and screen changes, panel drag.
+    void MinimizedByWindowManager();
+    void ScreensChanged();
+    void EndPanelDrag();
+    bool TrayAdded = false;
+    bool UndoingMinimize = false;
+    bool PanelDragging = false;
+    QPoint DragGrip;
+    // The list the screen handler was given to, not owned.
+    ScreenList* ScreenHandlerList = nullptr;
+    int32_t ScreenHandlerId = 0;
 };
 
 // The one panel of the program.

@@ -12,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QCursor>
-#include <QSystemTrayIcon>
 
 const Clock& tvPanelReminderSide::TheClock() { return SystemClock::Instance(); }
 
@@ -36,10 +35,9 @@ void tvPanelReminderSide::GetDefaultNoteSize(int32_t sizeClass, int32_t& width, 
     if (MVARS* vars = Panel->Vars()) vars->GetDefaultNoteSize(sizeClass, width, height);
 }
 
-// The tray icon comes with the panel's tray; until then nothing is shown there.
-bool tvPanelReminderSide::UpdateTrayIcon(int32_t) { return true; }
+bool tvPanelReminderSide::UpdateTrayIcon(int32_t operation) { return Panel->UpdateTrayIcon(operation); }
 
-bool tvPanelReminderSide::TaskbarPresent() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+bool tvPanelReminderSide::TaskbarPresent() { return Panel->TrayHostPresent && Panel->TrayHostPresent(); }
 
 bool tvPanelReminderSide::CursorPos(QPoint& pos)
 {

@@ -2,7 +2,8 @@
 //   tv-e2e-settings FirstStartDone=1 StartInTray=1 AskBeforeClose=0
 // FirstStartDone counts a start, so that the program asks none of its first start's questions.
 // DueNote=LEFT,TOP,WIDTH,HEIGHT adds a note due at every start at that rectangle;
-// ExpectNotes=N fails (exit 3) unless the database holds N notes.
+// ExpectNotes=N fails (exit 3) unless the database holds N notes; ExpectPanelPlace=X,Y fails
+// (exit 3) unless the panel's stored place is X,Y.
 #include "MVARS.h"
 #include "Note_List.h"
 #include "SelLang.h"
@@ -53,6 +54,14 @@ int main(int argc, char** argv)
             const int want = arg.mid(int(std::strlen("ExpectNotes="))).toInt();
             if (core.Notes->Count() != want) {
                 std::fprintf(stderr, "tv-e2e-settings: %d notes stored\n", int(core.Notes->Count()));
+                return 3;
+            }
+        } else if (arg.startsWith("ExpectPanelPlace=")) {
+            const QList<QByteArray> place = arg.mid(int(std::strlen("ExpectPanelPlace="))).split(',');
+            if (place.size() != 2) return 2;
+            if (core.Vars->PanelX != place[0].toInt() || core.Vars->PanelY != place[1].toInt()) {
+                std::fprintf(stderr, "tv-e2e-settings: the panel's place is %d,%d\n", int(core.Vars->PanelX),
+                             int(core.Vars->PanelY));
                 return 3;
             }
         } else {

@@ -165,7 +165,9 @@ class Session:
         need("xdotool")
         out = self.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.program_pid), ""]).stdout
         # The search also yields windows without a pid of their own (the root); keep the program's.
-        return [w for w in out.split() if int(w) != int(panel or "0", 16) and self.window_pid(w) == self.program_pid]
+        # Menus, tips and the tray icon bypass the window manager; dialogs do not.
+        return [w for w in out.split() if int(w) != int(panel or "0", 16) and self.window_pid(w) == self.program_pid
+                and "Override Redirect State: yes" not in self.run(["xwininfo", "-id", w]).stdout]
 
     def window_pid(self, wid):
         m = re.search(r"=\s*(\d+)", self.run(["xprop", "-id", wid, "_NET_WM_PID"]).stdout)
