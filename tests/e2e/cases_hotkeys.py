@@ -113,27 +113,16 @@ def case_hotkey_taken_by_another(s):
     expect(program.poll() is None, "the program ended")
 
 
-CLIPBOARD_OWNER = """
-import sys, tkinter
-root = tkinter.Tk()
-root.withdraw()
-root.clipboard_clear()
-root.clipboard_append(sys.argv[1])
-root.update()
-print("owned", flush=True)
-root.mainloop()
-"""
-
-
 def own_clipboard(s, text):
-    """A program holding text on the clipboard until it is ended (Tk, as no xclip is at hand)."""
-    import sys
-    probe = s.run([sys.executable, "-c", "import tkinter"])
-    if probe.returncode != 0:
-        from e2e import Skip
-        raise Skip("no tkinter to own the clipboard")
-    owner = s.start("clipboard", [sys.executable, "-c", CLIPBOARD_OWNER, text], stdout=subprocess.PIPE, text=True)
-    expect(read_line(owner, 10) == "owned", "the clipboard could not be set")
+    """xclip holding text on the clipboard until it is ended."""
+    need("xclip")
+    path = os.path.join(s.root, "tmp", "clipboard.txt")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+    owner = s.start("clipboard", ["xclip", "-quiet", "-selection", "clipboard", "-i", path],
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for("the clipboard to hold the text",
+             lambda: s.run(["xclip", "-o", "-selection", "clipboard"]).stdout == text)
     return owner
 
 

@@ -337,14 +337,26 @@ def case_start_in_tray(s):
 
 
 def note_windows(s):
-    """Mapped top-level windows of the program that are not the panel."""
+    """Mapped top-level windows of the program that are not the panel or the tray icon."""
     out = s.run(["xwininfo", "-root", "-tree"]).stdout
     found = []
     for m in re.finditer(r'^\s*(0x[0-9a-f]+) "[^"]*": \("tolvane-notes"', out, re.M):
         info = s.window_info(m.group(1))
-        if info["mapped"] and (info["w"], info["h"]) != (PANEL_W, PANEL_H):
+        if info["mapped"] and (info["w"], info["h"]) != (PANEL_W, PANEL_H) and not in_tray(s, m.group(1)):
             found.append((m.group(1), info))
     return found
+
+
+def in_tray(s, wid):
+    """The window is embedded in trayer (the program's tray icon)."""
+    for _ in range(8):
+        m = re.search(r"Parent window id: (0x[0-9a-f]+)", s.run(["xwininfo", "-id", wid, "-children"]).stdout)
+        if not m or "(the root window)" in s.run(["xwininfo", "-id", m.group(1)]).stdout.splitlines()[1]:
+            return False
+        wid = m.group(1)
+        if '"trayer"' in s.run(["xprop", "-id", wid, "WM_CLASS"]).stdout:
+            return True
+    return False
 
 
 def case_due_note(s):
