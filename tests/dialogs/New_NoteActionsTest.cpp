@@ -278,6 +278,8 @@ TEST_F(NoteActionsPage, UserCheckMarksCountAsEditsAndTurnTheTabs)
     Open({});
     EXPECT_FALSE(page.PageControl4->isTabVisible(0));
     EXPECT_FALSE(page.PageControl4->isTabVisible(1));
+    EXPECT_FALSE(page.TabSheet9->isVisibleTo(page.PageControl4));
+    EXPECT_FALSE(page.TabSheet10->isVisibleTo(page.PageControl4));
 
     page.CheckListBox7->setCurrentRow(TFormNewActions::KindSites);
     QTest::keyClick(page.CheckListBox7, Qt::Key_Space);
@@ -285,6 +287,8 @@ TEST_F(NoteActionsPage, UserCheckMarksCountAsEditsAndTurnTheTabs)
     EXPECT_TRUE(page.ActionsChanged);
     EXPECT_TRUE(page.PageControl4->isTabVisible(page.PageControl4->indexOf(page.TabSheet10)));
     EXPECT_FALSE(page.PageControl4->isTabVisible(page.PageControl4->indexOf(page.TabSheet9)));
+    EXPECT_TRUE(page.TabSheet10->isVisibleTo(page.PageControl4));
+    EXPECT_FALSE(page.TabSheet9->isVisibleTo(page.PageControl4));
 }
 
 TEST_F(NoteActionsPage, AddAndTestButtonsFollowTheirEdits)
