@@ -76,7 +76,7 @@ TFormNewActions::TFormNewActions(QWidget* owner) : TFormNewAlarm(owner)
     }
 
     PageControl4 = new QTabWidget(page);
-    PageControl4->setGeometry(8, 54, 485, 272);
+    PageControl4->setGeometry(8, 54, 485, 264);
     TabSheet9 = new QWidget;
     TabSheet10 = new QWidget;
     PageControl4->addTab(TabSheet9, QStringLiteral("Start Programs"));
