@@ -134,8 +134,6 @@ void TFormNewActions::ApplyActionsLanguage()
 {
     if (!Language) return;
     const QStringList& c = Language->Captions;
-    const int actionsTab = PageControl1->indexOf(TabSheet8);
-    if (actionsTab >= 0) PageControl1->setTabText(actionsTab, c.value(CaptionActionsPage));
     Label19->setText(c.value(CaptionSelectAction));
     {
         const QSignalBlocker silent(CheckListBox7);

@@ -13,7 +13,6 @@ class TFormNewActions : public TFormNewAlarm {
     Q_OBJECT
 public:
     // Items of the language's Captions that the page shows.
-    static constexpr int CaptionActionsPage = 194;
     static constexpr int CaptionSelectAction = 246;
     static constexpr int CaptionStartProgramsKind = 247;
     static constexpr int CaptionOpenUrlKind = 248;
@@ -53,6 +52,7 @@ public:
     explicit TFormNewActions(QWidget* owner = nullptr);
 
     // Texts of the page's controls, from the language lists; items keep their check marks.
+    // The page's own tab caption is the dialog's.
     void ApplyActionsLanguage();
     // The page from and to the working note.
     void LoadActionsPage();

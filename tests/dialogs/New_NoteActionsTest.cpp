@@ -389,7 +389,6 @@ TEST_F(NoteActionsPage, LanguageSetsTheTextsAndKeepsTheCheckMarks)
     EXPECT_EQ(page.CheckListBox7->item(1)->text(), "Open URL");
     EXPECT_TRUE(Checked(page, TFormNewActions::KindPrograms));
     EXPECT_FALSE(page.ActionsChanged);
-    EXPECT_EQ(page.PageControl1->tabText(page.PageControl1->indexOf(page.TabSheet8)), "Actions");
     EXPECT_EQ(page.Label19->text(), "Select Action:");
     EXPECT_EQ(page.PageControl4->tabText(0), "Start Programs");
     EXPECT_EQ(page.PageControl4->tabText(1), "Open URL");
