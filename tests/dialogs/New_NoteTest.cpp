@@ -517,11 +517,8 @@ TEST_F(NoteDialogTest, TypedSizesBelowTheSmallestAreStoredAsTheSmallest)
         SCOPED_TRACE(typed);
         const QByteArray uid = StoreNote(MakeNote("H", "T"));
         TFormNew* dialog = OpenDialog(nfmEditFromWindow, Stored(uid).Note);
-        auto* width = dialog->findChild<QLineEdit*>(QStringLiteral("TntEdit1"));
-        auto* height = dialog->findChild<QLineEdit*>(QStringLiteral("TntEdit2"));
-        if (!width || !height) GTEST_SKIP() << "no size edits in this build";
-        width->setText(typed);
-        height->setText(typed);
+        dialog->TntEdit1->setText(typed);
+        dialog->TntEdit2->setText(typed);
         dialog->Button1->click();
         EXPECT_EQ(Stored(uid).Note.Width, 60);
         EXPECT_EQ(Stored(uid).Note.Height, 60);
