@@ -1,3 +1,11 @@
+#include "New_Note.h"
 #include "ProgramEntry.h"
 
-int main(int argc, char** argv) { return WinMain(argc, argv); }
+int main(int argc, char** argv)
+{
+    tvNoteDialogMaker noteDialogs;
+    NoteDialogFactory = &noteDialogs;
+    const int result = WinMain(argc, argv);
+    NoteDialogFactory = nullptr;
+    return result;
+}

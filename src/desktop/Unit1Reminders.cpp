@@ -83,6 +83,10 @@ void tvPanelReminderSide::RunTurnOffCountdown(bool) {}
 // occurrence is asked about and removed by the note commands, not here.
 void tvPanelReminderSide::NoteCommand(NoteWindow& window, Command command)
 {
+    if (command == CmdEditInDialog) {
+        window.EditInDialog();
+        return;
+    }
     TNote* notes = Panel->Notes();
     if (command != CmdClose || !notes) return;
     tvNoteList record;

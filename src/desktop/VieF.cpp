@@ -10,6 +10,9 @@
 #include "tvNoteAnim.h"
 #include "tvPanelSkinParts.h"
 #include "tvSystemMessage.h"
+#include "SoundService.h"
+#include "X11WindowState.h"
+#include "tvNoteDialogs.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -843,6 +846,32 @@ void NoteWindow::DoubleClick(bool onBackground)
     Command(onBackground ? tvNoteWindowHost::CmdEditInDialog : tvNoteWindowHost::CmdQuickEdit);
 }
 
+void NoteWindow::EditInDialog()
+{
+    if (Guarded() || !EditButton || !EditButton->isEnabled()) return;
+    if (Note.VIP) {
+        // Undo the blink.
+        Note.BackColor = VipBackColor;
+        Note.HeaderColor = VipHeaderColor;
+    }
+    SoundService::Current().Stop();
+    if (!NoteDialogFactory || !Form1) return;
+    tvNoteDialogView* dialog = NoteDialogFactory->CreateNoteDialog(Form1->PanelWidget(), nfmEditFromWindow, Note);
+    if (!dialog) return;
+    if (QWidget* form = dialog->Widget()) {
+        std::optional<MonitorInfo> monitor;
+        if (Vars) Vars->MonitorAtPoint(Note.Left, Note.Top, monitor);
+        const QRect area = monitor ? monitor->WorkArea : ScreenList::Current().PrimaryWorkArea();
+        const QSize size = form->frameGeometry().size();
+        form->move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
+    }
+    tvNoteList record;
+    DialogUid = Notes && Notes->GetNote(Note.UID, record) == TNote::Ok ? Note.UID : QByteArray();
+    HideNote();
+    Form1->AddNoteDialog(dialog);
+    dialog->ShowModeless();
+}
+
 void NoteWindow::ContextPopup()
 {
     if (Guarded()) return;
@@ -857,11 +886,7 @@ void NoteWindow::StartQuickEdit()
 void NoteWindow::SetStaysOnTop(bool on)
 {
     if (!Frame) return;
-    Qt::WindowFlags flags = Frame->windowFlags();
-    flags.setFlag(Qt::WindowStaysOnTopHint, on);
-    // QWidget::setWindowFlags would hide the window; the native window changes its state in place.
-    Frame->overrideWindowFlags(flags);
-    if (QWindow* w = Frame->windowHandle()) w->setFlags(flags);
+    Frame->overrideWindowFlags(SetWindowStaysOnTop(Frame->windowHandle(), Frame->windowFlags(), on));
     if (on && Frame->isVisible()) Frame->raise();
 }
 

@@ -146,6 +146,8 @@ public:
     void ControlMouseMove();
     void PanelMouseMove();
     void DoubleClick(bool onBackground);
+    // Opens the note dialog on a copy of the window's note and hides the window.
+    void EditInDialog();
     void ContextPopup();
     // Steps of the move loop that a press on the note starts.
     void MoveStep(const QPoint& global);

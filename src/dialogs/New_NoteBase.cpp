@@ -28,8 +28,26 @@ TFormNewBase::TFormNewBase(QWidget* owner) : QDialog(owner)
     PageControl3->addTab(TabSheet11, QStringLiteral("Multimedia"));
     PageControl3->addTab(TabSheet7, QStringLiteral("Reminder"));
     PageControl3->addTab(TabSheet12, QStringLiteral("Advanced"));
+    PageControl1->setGeometry(0, 0, ClientWidth, PageControl1Height);
+    PageControl3->setGeometry(PageControl3Left, PageControl3Top, PageControl3Width, PageControl3Height);
     Button1 = new QPushButton(QStringLiteral("OK"), this);
     Button2 = new QPushButton(QStringLiteral("Cancel"), this);
+    Button1->setGeometry(345, 357, 75, 25);
+    Button2->setGeometry(427, 357, 75, 25);
+    for (QTabWidget* control : {PageControl1, PageControl3}) {
+        connect(control, &QTabWidget::currentChanged, this, [this, control](int index) {
+            if (QWidget* page = control->widget(index)) TabSheetShow(page);
+            if (control == PageControl1 && !PageByCode) PageControl1Change();
+        });
+    }
+}
+
+void TFormNewBase::SetPage(QTabWidget* control, QWidget* page)
+{
+    if (!control || !page) return;
+    PageByCode = true;
+    control->setCurrentWidget(page);
+    PageByCode = false;
 }
 
 TFormNewBase::~TFormNewBase() = default;
@@ -49,18 +67,24 @@ Launcher& TFormNewBase::TheLauncher()
 
 void TFormNewBase::BeginCommonDialog()
 {
+    ShowFormNonTopmost(this);
     if (Form1) Form1->SuspendTopmost();
 }
 
 void TFormNewBase::EndCommonDialog()
 {
     if (Form1) Form1->RestoreTopmost();
+    ShowFormTopmost(this);
 }
 
 std::optional<int32_t> TFormNewBase::RunColorDialog(int32_t startColor)
 {
-    if (ColorAnswer) return ColorAnswer(startColor);
     BeginCommonDialog();
+    if (ColorAnswer) {
+        const std::optional<int32_t> answer = ColorAnswer(startColor);
+        EndCommonDialog();
+        return answer;
+    }
     const QColor start(startColor & 0xFF, (startColor >> 8) & 0xFF, (startColor >> 16) & 0xFF);
     const QColor chosen = QColorDialog::getColor(start, this);
     EndCommonDialog();
@@ -71,8 +95,12 @@ std::optional<int32_t> TFormNewBase::RunColorDialog(int32_t startColor)
 std::optional<QString> TFormNewBase::RunOpenDialog(const QString& title, const QString& filter,
                                                    const QString& defaultSuffix)
 {
-    if (OpenFileAnswer) return OpenFileAnswer(title, filter);
     BeginCommonDialog();
+    if (OpenFileAnswer) {
+        const std::optional<QString> answer = OpenFileAnswer(title, filter);
+        EndCommonDialog();
+        return answer;
+    }
     QFileDialog dialog(this, title, QString(), filter);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (!defaultSuffix.isEmpty()) dialog.setDefaultSuffix(defaultSuffix);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class Clock;
 class Launcher;
@@ -23,6 +24,11 @@ class QTabBar;
 class QTabWidget;
 class QWidget;
 class TNote;
+
+// Form operations of the note dialog's unit: a form out of or into the topmost layer at its
+// own place and size, shown.
+void ShowFormNonTopmost(QWidget* form);
+void ShowFormTopmost(QWidget* form);
 
 class TFormNewBase : public QDialog, public tvNoteDialogView {
     Q_OBJECT
@@ -71,6 +77,14 @@ public:
     // each inside the common-dialog bracket.
     std::optional<int32_t> RunColorDialog(int32_t startColor);
     std::optional<QString> RunOpenDialog(const QString& title, const QString& filter, const QString& defaultSuffix);
+    // Answers the failure box in place of the message box when set (tests).
+    std::function<void(const QString& caption, const QString& text)> ErrorBoxAnswer;
+
+    // Page sizes: PageControl1 fills the client above the buttons; PageControl3 sits on the
+    // main page below the memo.
+    static constexpr int PageControl1Height = 352;
+    static constexpr int PageControl3Left = 2, PageControl3Top = 150, PageControl3Width = 497,
+                         PageControl3Height = 176;
 
     // Pages. PageControl1: TabSheet1 "Main", TabSheet8 "Actions", TabSheet2 "Alarm Wizard";
     // PageControl3 on the main page: TabSheet5 "General", TabSheet11 "Multimedia",
@@ -87,9 +101,23 @@ public:
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
 
+    // Turns a page by code: the page's OnShow runs (TabSheetShow), the control's OnChange does
+    // not, as with the VCL's ActivePage.
+    void SetPage(QTabWidget* control, QWidget* page);
+    // Controls that do not take the form's key handler (Shift+Enter runs OK): each part adds its own.
+    std::vector<QWidget*> FormKeyExclusions;
+
 protected:
+    // A page became the visible one of PageControl1 or PageControl3, by code or by the user.
+    virtual void TabSheetShow(QWidget* page) { (void)page; }
+    // The user turned PageControl1 (OnChange).
+    virtual void PageControl1Change() {}
+
     // ShowFormNonTopmost and the panel's SuspendTopmost before a common dialog; the reverse
     // after it.
     void BeginCommonDialog();
     void EndCommonDialog();
+
+private:
+    bool PageByCode = false;
 };

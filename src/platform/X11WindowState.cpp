@@ -66,3 +66,10 @@ void SkipTaskbarOnNextMap(WId window)
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32, uint32_t(atoms.size()), atoms.data());
     xcb_flush(c);
 }
+
+Qt::WindowFlags SetWindowStaysOnTop(QWindow* window, Qt::WindowFlags flags, bool on)
+{
+    flags.setFlag(Qt::WindowStaysOnTopHint, on);
+    if (window) window->setFlags(flags);
+    return flags;
+}

@@ -12,3 +12,8 @@ bool PlaceWithdrawnWindow(WId window, QPoint place);
 // Asks for no taskbar entry. Set on an unmapped window, before each show: managers drop the
 // window's state when they let it go.
 void SkipTaskbarOnNextMap(WId window);
+
+// Moves a window into or out of the topmost layer in place. QWidget::setWindowFlags would
+// hide and recreate the window; the native window changes its state while it stays mapped.
+// Returns the flags the window now has, for the widget to take over.
+Qt::WindowFlags SetWindowStaysOnTop(QWindow* window, Qt::WindowFlags flags, bool on);
