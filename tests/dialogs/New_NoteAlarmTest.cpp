@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -412,6 +413,22 @@ TEST_F(AlarmTest, EveryXMinutesForcesExactAtAndAPageChangeFallsBackToDays)
     EXPECT_FALSE(form->CSpinEdit4->isEnabled());
     EXPECT_EQ(form->PageControl2->ActivePageIndex(), 1);
     EXPECT_TRUE(form->RadioButton8->isChecked());
+}
+
+TEST_F(AlarmTest, MouseOnTheWizardTabsAndAppearanceLabels)
+{
+    auto form = Open(tvOneNote());
+    form->show();
+    OpenWizard(*form);
+    QTabBar* tabs = form->PageControl2->Tabs();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    EXPECT_EQ(form->PageControl2->ActivePage(), form->TabSheet4);
+    EXPECT_TRUE(form->Panel7->isVisible());
+    EXPECT_EQ(form->RadioGroup3->ItemIndex(), 1);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    QTest::mouseClick(form->Label35, Qt::LeftButton);
+    EXPECT_TRUE(form->RadioButton8->isChecked());
+    EXPECT_EQ(Byte(OkAndKeep(*form), Off::AppearMode), 2);
 }
 
 TEST_F(AlarmTest, ForcedPageTurnRunsNoGuardAndLoadingForcesExactAtAgain)
