@@ -2,24 +2,35 @@
 // show, with the VCL's handler timing.
 #include "New_NoteAlarm.h"
 
+#include "../appstate/StandInPanel.h"
 #include "FakeClock.h"
 #include "MLanguage.h"
+#include "MVARS.h"
+#include "New_Note.h"
+#include "Note_List.h"
+#include "ScreenList.h"
+#include "SystemFolders.h"
+#include "tvNotesMainClasses.h"
 #include "tvNoteList.h"
 #include "tvScheduleEvaluator.h"
 
 #include <QCheckBox>
 #include <QListWidget>
 #include <QLocale>
-#include <QPushButton>
 #include <QRadioButton>
+#include <QPointer>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
 using Block = tvScheduleBlockView;
@@ -682,5 +693,216 @@ TEST_F(AlarmTest, MondayAndWednesdayAtNineAreNextDueOnWednesday)
     evaluator.ComputeNextReminder(wiz, TheClock.Now(), true);
     EXPECT_TRUE(wiz.DuePending);
     EXPECT_DOUBLE_EQ(wiz.NextDue, expected);
+}
+// ---------------------------------------------------------------- through the real dialog
+
+// The dialog made by the program's factory over a notes folder of the test's own; OK stores
+// into notes.db, which is then closed and loaded afresh before the dialog opens again.
+class AlarmRoundTripTest : public ::testing::Test {
+protected:
+    AlarmRoundTripTest() : Screens(FakeScreenList::SingleMonitor(1920, 1080)), ScreensScope(&Screens)
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        Core = std::make_unique<tvNotesMainClasses>();
+        EXPECT_EQ(Core->Notes->Load(), 0);
+        Core->Vars->OpenUiState();
+        Core->Vars->OpenSettings();
+        Core->Vars->LoadSettings();
+        Panel.Core = Core.get();
+    }
+    ~AlarmRoundTripTest() override
+    {
+        for (QPointer<TFormNew>& d : Dialogs)
+            if (d) delete d.data();
+    }
+
+    TFormNew* OpenDialog(TNoteFormMode mode, const tvOneNote& note)
+    {
+        auto* dialog = static_cast<TFormNew*>(Factory.CreateNoteDialog(Panel.PanelWidget(), mode, note));
+        dialog->ClockSource = &TheClock;
+        Dialogs.emplace_back(dialog);
+        dialog->ShowModeless();
+        return dialog;
+    }
+    // The one note in notes.db after a fresh load.
+    tvOneNote Reloaded()
+    {
+        EXPECT_EQ(Core->Notes->Close(), 0);
+        EXPECT_EQ(Core->Notes->Load(), 0);
+        EXPECT_EQ(Core->Notes->Count(), 1);
+        return Core->Notes->Count() ? Core->Notes->Notes.back()->Note : tvOneNote();
+    }
+
+    QTemporaryDir Root;
+    RedirectedSystemFolders Folders{Root.path()};
+    ScopedSystemFolders FoldersScope{&Folders};
+    FakeScreenList Screens;
+    ScopedScreenList ScreensScope;
+    FakeClock TheClock{At(2025, 3, 10, 12, 0)};
+    std::unique_ptr<tvNotesMainClasses> Core;
+    StandInPanel Panel;
+    tvNoteDialogMaker Factory;
+    std::vector<QPointer<TFormNew>> Dialogs;
+};
+
+struct RoundTripCase {
+    const char* Name;
+    std::function<void(TFormNew&)> Set;
+    std::function<void(TFormNew&)> Check;
+};
+
+void Tick(tvCheckListBox* list, std::initializer_list<int> items)
+{
+    for (int i : items) list->item(i)->setCheckState(Qt::Checked);
+}
+
+const std::vector<RoundTripCase>& RoundTripCases()
+{
+    static const std::vector<RoundTripCase> cases = {
+        {"date and time",
+         [](TFormNew& f) {
+             f.ComboBox2->setCurrentIndex(2);
+             emit f.ComboBox2->activated(2);
+             f.DateTimePicker1->setDate(QDate(2025, 3, 14));
+             f.DateTimePicker2->setTime(QTime(9, 30));
+         },
+         [](TFormNew& f) {
+             EXPECT_EQ(f.ComboBox2->currentIndex(), 2);
+             EXPECT_EQ(f.DateTimePicker1->date(), QDate(2025, 3, 14));
+             EXPECT_EQ(f.DateTimePicker2->time(), QTime(9, 30));
+         }},
+        {"weekly",
+         [](TFormNew& f) {
+             f.ComboBox2->setCurrentIndex(6);
+             emit f.ComboBox2->activated(6);
+             Tick(f.CheckListBox1, {1});
+             Tick(f.CheckListBox2, {1, 7});
+         },
+         [](TFormNew& f) {
+             EXPECT_EQ(f.ComboBox2->currentIndex(), 6);
+             EXPECT_TRUE(f.CheckListBox1->Checked(1));
+             EXPECT_TRUE(f.CheckListBox1->Checked(12));
+             EXPECT_TRUE(f.CheckListBox2->Checked(1) && f.CheckListBox2->Checked(7));
+             EXPECT_EQ(f.Label9->text(), "Correct");
+         }},
+        {"anniversary",
+         [](TFormNew& f) {
+             f.ComboBox2->setCurrentIndex(8);
+             emit f.ComboBox2->activated(8);
+             f.DateTimePicker1->setDate(QDate(2025, 6, 1));
+             f.CSpinEdit9->setValue(7);
+         },
+         [](TFormNew& f) {
+             EXPECT_EQ(f.ComboBox2->currentIndex(), 8);
+             EXPECT_EQ(f.DateTimePicker1->date(), QDate(2025, 6, 1));
+             EXPECT_EQ(f.CSpinEdit9->value(), 7);
+         }},
+        {"reminder and advanced",
+         [](TFormNew& f) {
+             f.CheckBox6->click();
+             f.DateTimePicker7->setDate(QDate(2025, 5, 5));
+             f.DateTimePicker6->setTime(QTime(14, 0));
+             f.CheckBox7->click();
+             f.CheckBox8->click();
+             f.CheckBox9->click();
+         },
+         [](TFormNew& f) {
+             EXPECT_TRUE(f.CheckBox6->isChecked());
+             EXPECT_EQ(f.PageControl3->currentWidget(), f.TabSheet7);
+             EXPECT_EQ(f.DateTimePicker7->date(), QDate(2025, 5, 5));
+             EXPECT_EQ(f.DateTimePicker6->time(), QTime(14, 0));
+             EXPECT_TRUE(f.CheckBox7->isChecked() && f.CheckBox8->isChecked() && f.CheckBox9->isChecked());
+         }},
+        {"wizard monthly until",
+         [](TFormNew& f) {
+             f.PageControl1->setCurrentWidget(f.TabSheet2);
+             f.PageControl2->Tabs()->setCurrentIndex(1);
+             f.RadioGroup4->Button(1)->click();
+             f.RadioGroup6->Button(2)->click();
+             Tick(f.CheckListBox4, {0, 14, 30});
+             f.PageControl2->Tabs()->setCurrentIndex(0);
+             f.RadioGroup3->Button(2)->click();
+             f.DateTimePicker3->setDate(QDate(2025, 12, 31));
+         },
+         [](TFormNew& f) {
+             EXPECT_TRUE(f.WizardMode);
+             EXPECT_EQ(f.RadioGroup3->ItemIndex(), 2);
+             EXPECT_EQ(f.RadioGroup4->ItemIndex(), 1);
+             EXPECT_EQ(f.RadioGroup6->ItemIndex(), 2);
+             EXPECT_EQ(f.DateTimePicker3->date(), QDate(2025, 12, 31));
+             EXPECT_TRUE(f.CheckListBox4->Checked(0) && f.CheckListBox4->Checked(14) && f.CheckListBox4->Checked(30));
+         }},
+        {"wizard weekly every 4 weeks",
+         [](TFormNew& f) {
+             f.PageControl1->setCurrentWidget(f.TabSheet2);
+             f.PageControl2->Tabs()->setCurrentIndex(1);
+             f.RadioGroup5->Button(2)->click();
+             f.CSpinEdit3->setValue(4);
+             Tick(f.CheckListBox3, {1, 3});
+         },
+         [](TFormNew& f) {
+             EXPECT_TRUE(f.WizardMode);
+             EXPECT_EQ(f.RadioGroup5->ItemIndex(), 2);
+             EXPECT_EQ(f.CSpinEdit3->value(), 4);
+             EXPECT_TRUE(f.CheckListBox3->Checked(1) && f.CheckListBox3->Checked(3));
+         }},
+        {"wizard every 30 minutes, selected dates kept",
+         [](TFormNew& f) {
+             f.PageControl1->setCurrentWidget(f.TabSheet2);
+             f.PageControl2->Tabs()->setCurrentIndex(1);
+             f.RadioGroup4->Button(2)->click();
+             for (const QDate& d : {QDate(2025, 1, 10), QDate(2025, 3, 30)}) {
+                 f.MonthCalendar2->setSelectedDate(d);
+                 f.Button5->click();
+             }
+             f.RadioGroup4->Button(3)->click();
+             f.RadioButton1->click();
+         },
+         [](TFormNew& f) {
+             EXPECT_TRUE(f.WizardMode);
+             EXPECT_TRUE(f.RadioButton1->isChecked());
+             EXPECT_TRUE(f.RadioButton6->isChecked());
+             EXPECT_EQ(f.ListBox1->count(), 2);
+             EXPECT_EQ(f.SelectedDates[1], 45746.0);
+         }},
+    };
+    return cases;
+}
+
+TEST_F(AlarmRoundTripTest, EachKindComesBackFromNotesDbAndOkUnchangedKeepsTheBytes)
+{
+    for (const RoundTripCase& c : RoundTripCases()) {
+        SCOPED_TRACE(c.Name);
+        for (int32_t i = Core->Notes->Count() - 1; i >= 0; --i)
+            Core->Notes->DeleteNote(Core->Notes->Notes[size_t(i)]->Note.UID);
+        TFormNew* created = OpenDialog(nfmNew, *Core->Vars->DefaultNote);
+        c.Set(*created);
+        created->Button1->click();
+        const tvOneNote first = Reloaded();
+
+        TFormNew* edited = OpenDialog(nfmEditFromEditor, first);
+        c.Check(*edited);
+        edited->Button1->click();
+        const tvOneNote second = Reloaded();
+        EXPECT_FALSE(second.Alarm.Schedule.IsDifferent(&first.Alarm.Schedule));
+        EXPECT_EQ(second.Alarm.QuickCode(), first.Alarm.QuickCode());
+        EXPECT_FALSE(second.Alarm.AlarmTime.IsDifferent(&first.Alarm.AlarmTime));
+    }
+}
+
+TEST_F(AlarmRoundTripTest, StoredWeeklyNoteIsDueOnWednesdayMorning)
+{
+    TheClock.Set(At(2025, 3, 11, 12, 0)); // Tuesday
+    TFormNew* dialog = OpenDialog(nfmNew, *Core->Vars->DefaultNote);
+    dialog->ComboBox2->setCurrentIndex(6);
+    emit dialog->ComboBox2->activated(6);
+    Tick(dialog->CheckListBox1, {0});
+    Tick(dialog->CheckListBox2, {2, 4});
+    dialog->DateTimePicker2->setTime(QTime(9, 0));
+    dialog->Button1->click();
+    tvNoteList entry;
+    entry.Note = Reloaded();
+    tvScheduleEvaluator(TheClock).ComputeNextReminder(entry, TheClock.Now(), true);
+    EXPECT_DOUBLE_EQ(entry.NextDue, At(2025, 3, 12, 9, 0));
 }
 } // namespace
