@@ -186,7 +186,7 @@ void TFormNewAlarm::BuildStartEndPage()
     DateTimePicker4->OnChange = [this] { DateTimePicker4Change(); };
     DateTimePicker4->OnClick = [this] { DateTimePicker4Change(); };
 
-    RadioGroup3 = new tvRadioGroup(page);
+    RadioGroup3 = new tvAlarmRadioGroup(page);
     RadioGroup3->setGeometry(246, 104, 236, 72);
     RadioGroup3->SetItems({QString(), QString(), QString()});
     RadioGroup3->SetItemIndex(0);
@@ -203,7 +203,7 @@ void TFormNewAlarm::BuildStartEndPage()
 void TFormNewAlarm::BuildRepeatPage()
 {
     QWidget* page = TabSheet4;
-    RadioGroup4 = new tvRadioGroup(page);
+    RadioGroup4 = new tvAlarmRadioGroup(page);
     RadioGroup4->setGeometry(4, 4, 130, 110);
     RadioGroup4->SetItems({QString(), QString(), QString(), QString()});
     RadioGroup4->SetItemIndex(0);
@@ -214,7 +214,7 @@ void TFormNewAlarm::BuildRepeatPage()
     Panel7->setGeometry(panelPlace);
     Label16 = MakeLabel(Panel7, QRect(4, 2, 150, 15));
     CheckListBox3 = MakeCheckList(Panel7, 7, QRect(4, 18, 130, 120));
-    RadioGroup5 = new tvRadioGroup(Panel7);
+    RadioGroup5 = new tvAlarmRadioGroup(Panel7);
     RadioGroup5->setGeometry(140, 4, 200, 80);
     RadioGroup5->SetItems({QString(), QString(), QString()});
     RadioGroup5->SetItemIndex(0);
@@ -223,7 +223,7 @@ void TFormNewAlarm::BuildRepeatPage()
 
     Panel8 = new QWidget(page);
     Panel8->setGeometry(panelPlace);
-    RadioGroup6 = new tvRadioGroup(Panel8);
+    RadioGroup6 = new tvAlarmRadioGroup(Panel8);
     RadioGroup6->setGeometry(4, 4, 336, 88);
     RadioGroup6->SetItems({QString(), QString(), QString(), QString()});
     RadioGroup6->SetItemIndex(0);

@@ -75,20 +75,20 @@ public:
     tvClickLabel* Label36 = nullptr;
     QRadioButton* RadioButton8 = nullptr;
     tvClickLabel* Label35 = nullptr;
-    tvRadioGroup* RadioGroup3 = nullptr;
+    tvAlarmRadioGroup* RadioGroup3 = nullptr;
     QLabel* Label14 = nullptr;
     tvDateTimePicker* DateTimePicker3 = nullptr;
     QLabel* Label15 = nullptr;
     tvDateTimePicker* DateTimePicker5 = nullptr;
     // "Repeat"
-    tvRadioGroup* RadioGroup4 = nullptr;
+    tvAlarmRadioGroup* RadioGroup4 = nullptr;
     QWidget* Panel7 = nullptr;
     QLabel* Label16 = nullptr;
     tvCheckListBox* CheckListBox3 = nullptr;
-    tvRadioGroup* RadioGroup5 = nullptr;
+    tvAlarmRadioGroup* RadioGroup5 = nullptr;
     QSpinBox* CSpinEdit3 = nullptr;
     QWidget* Panel8 = nullptr;
-    tvRadioGroup* RadioGroup6 = nullptr;
+    tvAlarmRadioGroup* RadioGroup6 = nullptr;
     tvCheckListBox* CheckListBox4 = nullptr;
     QLabel* Label17 = nullptr;
     tvCheckListBox* CheckListBox5 = nullptr;

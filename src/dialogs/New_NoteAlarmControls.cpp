@@ -186,7 +186,7 @@ void tvCheckListBox::SetColumns(int columns)
 
 // ---------------------------------------------------------------- radio groups
 
-tvRadioGroup::tvRadioGroup(QWidget* parent) : QGroupBox(parent), Group(new QButtonGroup(this))
+tvAlarmRadioGroup::tvAlarmRadioGroup(QWidget* parent) : QGroupBox(parent), Group(new QButtonGroup(this))
 {
     Group->setExclusive(true);
     new QVBoxLayout(this);
@@ -197,7 +197,7 @@ tvRadioGroup::tvRadioGroup(QWidget* parent) : QGroupBox(parent), Group(new QButt
     });
 }
 
-void tvRadioGroup::SetItems(const QStringList& texts)
+void tvAlarmRadioGroup::SetItems(const QStringList& texts)
 {
     if (int(Buttons.size()) == texts.size()) {
         for (int i = 0; i < texts.size(); ++i) Buttons[size_t(i)]->setText(texts[i]);
@@ -214,9 +214,9 @@ void tvRadioGroup::SetItems(const QStringList& texts)
     }
 }
 
-int tvRadioGroup::ItemIndex() const { return Group->checkedId(); }
+int tvAlarmRadioGroup::ItemIndex() const { return Group->checkedId(); }
 
-void tvRadioGroup::SetItemIndex(int index)
+void tvAlarmRadioGroup::SetItemIndex(int index)
 {
     if (Buttons.empty()) return;
     if (index >= Count()) index = Count() - 1;
@@ -229,7 +229,7 @@ void tvRadioGroup::SetItemIndex(int index)
     Buttons[size_t(index)]->setChecked(true);
 }
 
-QRadioButton* tvRadioGroup::Button(int index) const
+QRadioButton* tvAlarmRadioGroup::Button(int index) const
 {
     return index >= 0 && index < Count() ? Buttons[size_t(index)] : nullptr;
 }

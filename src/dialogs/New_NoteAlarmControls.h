@@ -92,10 +92,10 @@ private:
 
 // A titled group of radio buttons, one per item; changing the item, from code or by the
 // user, runs the click handler.
-class tvRadioGroup : public QGroupBox {
+class tvAlarmRadioGroup : public QGroupBox {
     Q_OBJECT
 public:
-    explicit tvRadioGroup(QWidget* parent = nullptr);
+    explicit tvAlarmRadioGroup(QWidget* parent = nullptr);
 
     void SetItems(const QStringList& texts);
     int Count() const { return int(Buttons.size()); }

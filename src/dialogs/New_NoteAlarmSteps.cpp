@@ -255,7 +255,7 @@ void TFormNewAlarm::StoreWizard()
     block.SetWizardMarker(Block::WizardInUse);
     block.SetStartDate(MonthCalendar1->Date());
     block.SetStartTime(DateTimePicker4->Value());
-    const auto item = [](const tvRadioGroup* group) { return uint8_t(std::max(0, group->ItemIndex()) & 0x03); };
+    const auto item = [](const tvAlarmRadioGroup* group) { return uint8_t(std::max(0, group->ItemIndex()) & 0x03); };
     block.SetRepeatBits(uint8_t(item(RadioGroup3) | item(RadioGroup4) << 2 | item(RadioGroup5) << 4 | item(RadioGroup6) << 6));
     block.SetEndDate(DateTimePicker3->Value());
     block.SetEndTime(DateTimePicker5->Value());
