@@ -1,6 +1,5 @@
 #include "New_NotePreview.h"
 
-#include "MLanguage.h"
 #include "ScreenList.h"
 #include "tvTVPicture.h"
 
@@ -15,17 +14,17 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
-// Captions of the two labels.
-constexpr qsizetype CaptionSize = 197, CaptionPosition = 237;
-
-// Layout on Panel12 beside the paint box.
-constexpr int Panel12Left = 296, Panel12Top = 2, Panel12Width = 204, Panel12Height = 100;
+// Panel12 takes the General tab's lower left, under the fast alarm's list and beside the
+// colour controls; the edits sit right of the paint box.
+constexpr int Panel12Left = 4, Panel12Top = 40, Panel12Width = 364, Panel12Height = 106;
 constexpr int BevelLeft = 5, BevelTop = 2;
-constexpr int EditColumn1 = 126, EditColumn2 = 164, EditWidth = 34, EditHeight = 21;
-constexpr int PositionLabelTop = 6, PositionEditTop = 22, SizeLabelTop = 50, SizeEditTop = 66;
+constexpr int EditWidth = 40, EditHeight = 21, EditGap = 4;
+constexpr int PositionColumn = 134, SizeColumn = PositionColumn + 2 * (EditWidth + EditGap) + 8;
+constexpr int LabelTop = 44, EditTop = 60;
 
 int32_t Saturated(int64_t v)
 {
@@ -190,17 +189,26 @@ TFormNewPreview::TFormNewPreview(QWidget* owner)
     TntPaintBox1->setGeometry(PaintBoxLeft, PaintBoxTop, PaintBoxWidth, PaintBoxHeight);
 
     Label7 = new QLabel(QStringLiteral("Coordinates:"), Panel12);
-    Label7->move(EditColumn1, PositionLabelTop);
+    Label7->move(PositionColumn, LabelTop);
     TntEdit3 = new QLineEdit(Panel12);
-    TntEdit3->setGeometry(EditColumn1, PositionEditTop, EditWidth, EditHeight);
+    TntEdit3->setGeometry(PositionColumn, EditTop, EditWidth, EditHeight);
     TntEdit4 = new QLineEdit(Panel12);
-    TntEdit4->setGeometry(EditColumn2, PositionEditTop, EditWidth, EditHeight);
+    TntEdit4->setGeometry(PositionColumn + EditWidth + EditGap, EditTop, EditWidth, EditHeight);
     Label6 = new QLabel(QStringLiteral("Size:"), Panel12);
-    Label6->move(EditColumn1, SizeLabelTop);
+    Label6->move(SizeColumn, LabelTop);
     TntEdit1 = new QLineEdit(Panel12);
-    TntEdit1->setGeometry(EditColumn1, SizeEditTop, EditWidth, EditHeight);
+    TntEdit1->setGeometry(SizeColumn, EditTop, EditWidth, EditHeight);
     TntEdit2 = new QLineEdit(Panel12);
-    TntEdit2->setGeometry(EditColumn2, SizeEditTop, EditWidth, EditHeight);
+    TntEdit2->setGeometry(SizeColumn + EditWidth + EditGap, EditTop, EditWidth, EditHeight);
+
+    // Named, so that the dialog's language pass finds the labels.
+    const std::pair<QWidget*, const char*> names[] = {
+        {Panel12, "Panel12"}, {Bevel5, "Bevel5"},   {TntPaintBox1, "TntPaintBox1"}, {Label7, "Label7"},
+        {TntEdit3, "TntEdit3"}, {TntEdit4, "TntEdit4"}, {Label6, "Label6"}, {TntEdit1, "TntEdit1"},
+        {TntEdit2, "TntEdit2"}};
+    for (const auto& [control, name] : names) control->setObjectName(QString::fromLatin1(name));
+    // The form's key handler does not serve these edits.
+    FormKeyExclusions.insert(FormKeyExclusions.end(), {TntEdit1, TntEdit2, TntEdit3, TntEdit4});
 
     for (QLineEdit* edit : {TntEdit1, TntEdit2, TntEdit3, TntEdit4}) {
         edit->setValidator(new TypingLimit(edit, EditMaxLength));
@@ -575,11 +583,4 @@ void TFormNewPreview::OnDisplayChange()
     // The rectangle, the edits and the bitmap stay as they are; OK takes the edits.
     ProportionPreview();
     FitNoteToMonitor();
-}
-
-void TFormNewPreview::ApplyPreviewLanguage()
-{
-    if (!Language) return;
-    Label6->setText(Language->Captions.value(CaptionSize));
-    Label7->setText(Language->Captions.value(CaptionPosition));
 }

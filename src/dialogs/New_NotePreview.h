@@ -44,8 +44,6 @@ public:
     void PaintPreview();
     // The panel's proportioning of every open dialog's preview.
     void FitPreview(double ratio) override;
-    // Label6 and Label7 from the language lists; part of the dialog's ApplyLanguage.
-    void ApplyPreviewLanguage();
 
     // Handlers of the paint box and of the four edits; X and Y in paint-box pixels.
     void TntPaintBox1Paint(QPainter& painter);

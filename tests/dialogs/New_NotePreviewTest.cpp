@@ -1,4 +1,4 @@
-#include "New_NotePreview.h"
+#include "New_Note.h"
 
 #include "MLanguage.h"
 #include "MVARS.h"
@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 
 namespace {
 
@@ -26,55 +27,32 @@ MonitorInfo Monitor(const QRect& bounds, bool primary)
     return m;
 }
 
-// The preview part on its own, with the show steps that touch it in the dialog's order.
-class PreviewForm : public TFormNewPreview {
-public:
-    using TFormNewPreview::TFormNewPreview;
-
-    void ShowPreview()
-    {
-        ProportionPreview();
-        CreatePreviewBitmap();
-        std::optional<MonitorInfo> monitor;
-        Vars->MonitorAtPoint(Note.Left, Note.Top, monitor);
-        MonitorIndex = monitor ? monitor->Index : -1;
-        MonitorRect = monitor ? monitor->Bounds : QRect();
-        ComputeDesktopOrigin();
-        FitNoteToMonitor();
-        GeometryOnShow();
-        PaintPreview();
-    }
-
-    tvColorScheme SwatchColors() const override { return Swatches; }
-    tvColorScheme Swatches{0x0000FF, 0x00FF00, 0xFF0000};
-
-    void ApplyLanguage() override { ApplyPreviewLanguage(); }
-    QWidget* Widget() override { return this; }
-    QByteArray NoteUID() const override { return {}; }
-    void SetClosedByMainForm() override {}
-    void CloseDialog() override {}
-    void ShowModeless() override { show(); }
-    void BringToFront() override {}
-};
+constexpr int32_t Back = 0x0000FF, Header = 0x00FF00, Text = 0xFF0000;
 
 class NotePreviewTest : public ::testing::Test {
 protected:
     explicit NotePreviewTest(std::vector<MonitorInfo> monitors = {Monitor(QRect(0, 0, 1920, 1080), true)})
     {
         Screens.SetMonitors(std::move(monitors));
+        Language.LoadBuiltIn();
+        Vars.ColorSchemes[0] = {Back, Header, Text};
     }
 
-    PreviewForm& Open(int32_t left, int32_t top, int32_t width, int32_t height)
+    // The default-note dialog: it needs no note collection and stays open after OK.
+    void Open(int32_t left, int32_t top, int32_t width, int32_t height)
     {
-        Form = std::make_unique<PreviewForm>();
+        Form = std::make_unique<TFormNew>();
         Form->Vars = &Vars;
+        Form->Language = &Language;
+        Form->Mode = nfmDefaultNote;
         Form->Note.Left = left;
         Form->Note.Top = top;
         Form->Note.Width = width;
         Form->Note.Height = height;
-        Form->ShowPreview();
+        Form->Note.BackColor = Back;
+        Form->Note.HeaderColor = Header;
+        Form->Note.TextColor = Text;
         Form->show();
-        return *Form;
     }
 
     QRect Rectangle() const
@@ -106,30 +84,30 @@ protected:
     FakeScreenList Screens;
     ScopedScreenList ScreensScope{&Screens};
     MVARS Vars;
-    std::unique_ptr<PreviewForm> Form;
+    MLanguage Language;
+    std::unique_ptr<TFormNew> Form;
 };
 
 const QColor ErrorColor(0xFF, 0xC1, 0xC1);
 
-TEST_F(NotePreviewTest, ControlsAsDesigned)
+TEST_F(NotePreviewTest, ControlsAsDesignedAndTheirTexts)
 {
-    PreviewForm form;
+    TFormNew form;
     EXPECT_EQ(form.Panel12->parentWidget(), form.TabSheet5);
     EXPECT_EQ(form.TntPaintBox1->geometry(), QRect(8, 5, 110, 88));
     EXPECT_TRUE(form.TntPaintBox1->testAttribute(Qt::WA_OpaquePaintEvent));
     EXPECT_EQ(form.Label7->text(), "Coordinates:");
-    MLanguage language;
-    language.LoadBuiltIn();
-    form.Language = &language;
-    form.ApplyLanguage();
-    EXPECT_EQ(form.Label6->text(), "Size:");
-    EXPECT_EQ(form.Label7->text(), "Position:");
+    Open(960, 540, 200, 150);
+    EXPECT_EQ(Form->Label6->text(), "Size:");
+    EXPECT_EQ(Form->Label7->text(), "Position:");
 }
 
 struct ProportionCase {
     int Width, Height;
     QSize Box;
 };
+
+void PrintTo(const ProportionCase& c, std::ostream* out) { *out << c.Width << " x " << c.Height; }
 
 class NotePreviewProportionTest : public NotePreviewTest, public ::testing::WithParamInterface<ProportionCase> {};
 
@@ -185,7 +163,7 @@ TEST_F(NotePreviewTest, TypedWidthPastTheDesktopIsCutAndStoredAsTyped)
     EXPECT_EQ(Base(Form->TntEdit1), ErrorColor);
     EXPECT_EQ(Form->PreviewWidth, 56);
     EXPECT_TRUE(Form->EditsFollowPreview);
-    Form->GeometryOnOk();
+    Form->Button1Click();
     EXPECT_EQ(Form->Note.Width, 1000);
     EXPECT_EQ(Form->Note.Left, 920);
     EXPECT_EQ(Form->Note.Top, 540);
@@ -211,7 +189,7 @@ TEST_F(NotePreviewTest, TypedLeftMovesTheRectangleAndPastingOnlyColours)
     Form->TntEdit3->selectAll();
     Form->TntEdit3->insert("500");
     EXPECT_EQ(Rectangle(), before);
-    Form->GeometryOnOk();
+    Form->Button1Click();
     EXPECT_EQ(Form->Note.Width, 1000);
     EXPECT_EQ(Form->Note.Left, 500);
 }
@@ -226,7 +204,7 @@ TEST_F(NotePreviewTest, PictureOfTheNoteOnItsMonitor)
     Form->PaintPreview();
     const QImage& picture = *Form->PreviewBitmap;
     auto at = [&picture](int x, int y) { return picture.pixel(x, y) & 0xFFFFFFu; };
-    const uint32_t back = 0xFF0000, header = 0x00FF00, text = 0x0000FF;
+    const uint32_t back = tvColorToPixel(Back), header = tvColorToPixel(Header), text = tvColorToPixel(Text);
     const uint32_t desktop = tvColorToPixel(TFormNewPreview::clBackground);
 
     EXPECT_EQ(at(100, 40), desktop);
@@ -361,7 +339,7 @@ TEST_F(NotePreviewLeftMonitorTest, MonitorLeftOfThePrimaryGivesNegativeLefts)
     EXPECT_EQ(Form->PreviewLeft, 1);
     EXPECT_EQ(Form->TntEdit3->text(), QString::number(3840 / 111 - 1920));
     Release(0, Form->PreviewTop + 1);
-    Form->GeometryOnOk();
+    Form->Button1Click();
     EXPECT_EQ(Form->Note.Left, 3840 / 111 - 1920);
     EXPECT_EQ(Form->MonitorIndex, 1);
 }
@@ -405,6 +383,8 @@ struct OkCase {
     int32_t StoredWidth, StoredHeight;
 };
 
+void PrintTo(const OkCase& c, std::ostream* out) { *out << '"' << c.Width << "\" x \"" << c.Height << '"'; }
+
 class NotePreviewOkSizeTest : public NotePreviewTest, public ::testing::WithParamInterface<OkCase> {};
 
 TEST_P(NotePreviewOkSizeTest, SizeFromTheEdits)
@@ -412,7 +392,7 @@ TEST_P(NotePreviewOkSizeTest, SizeFromTheEdits)
     Open(960, 540, 200, 150);
     Form->TntEdit1->setText(GetParam().Width);
     Form->TntEdit2->setText(GetParam().Height);
-    Form->GeometryOnOk();
+    Form->Button1Click();
     EXPECT_EQ(Form->Note.Width, GetParam().StoredWidth);
     EXPECT_EQ(Form->Note.Height, GetParam().StoredHeight);
 }
@@ -425,17 +405,30 @@ INSTANTIATE_TEST_SUITE_P(Values, NotePreviewOkSizeTest,
                                            OkCase{"1921", "1081", 1920 * 11 / 111, 1080 * 8 / 62},
                                            OkCase{"1920", "1080", 1920, 1080}));
 
+TEST_F(NotePreviewTest, HeightZeroIsStoredAndReopenedAsTheMinimum)
+{
+    Open(960, 540, 200, 150);
+    Type(Form->TntEdit2, "0");
+    Form->Button1Click();
+    const tvOneNote stored = Form->Note;
+    ASSERT_EQ(stored.Height, 60);
+    // Not taken for a size class on the next show.
+    Open(stored.Left, stored.Top, stored.Width, stored.Height);
+    EXPECT_EQ(Form->TntEdit2->text(), "60");
+    EXPECT_EQ(Form->TntEdit1->text(), "200");
+}
+
 TEST_F(NotePreviewTest, PlaceFromTheEditsThenFitted)
 {
     Open(960, 540, 200, 150);
     Type(Form->TntEdit3, "-");
     Type(Form->TntEdit4, "");
-    Form->GeometryOnOk();
+    Form->Button1Click();
     EXPECT_EQ(Form->Note.Left, 1920 * 54 / 111);
     EXPECT_EQ(Form->Note.Top, 1080 * 30 / 62);
     Type(Form->TntEdit3, "-99");
     Type(Form->TntEdit4, "2000");
-    Form->GeometryOnOk();
+    Form->Button1Click();
     EXPECT_EQ(Form->Note.Left, 0);
     EXPECT_EQ(Form->Note.Top, 1080 * Form->PreviewTop / 62);
 }
@@ -475,30 +468,21 @@ TEST_F(NotePreviewTest, FittingKeepsTheOffsetFromTheNotesMonitor)
 TEST_F(NotePreviewTest, PlacesNearTheIntegerLimits)
 {
     constexpr int32_t big = std::numeric_limits<int32_t>::max() - 10;
-    Form = std::make_unique<PreviewForm>();
-    Form->Vars = &Vars;
-    Form->Note.Left = big;
-    Form->Note.Top = -big;
-    Form->Note.Width = big;
-    Form->Note.Height = big;
-    Form->ProportionPreview();
-    Form->CreatePreviewBitmap();
-    Form->ComputeDesktopOrigin();
-    Form->GeometryOnShow();
-    EXPECT_EQ(Form->PreviewLeft, int32_t(int64_t(big) * 110 / 1921));
-    EXPECT_EQ(Form->PreviewTop, int32_t(-int64_t(big) * 61 / 1081));
-    EXPECT_EQ(Form->PreviewWidth, int32_t(int64_t(big) * 110 / 1921));
-    Form->PaintPreview();
-    Form->FitNoteToMonitor();
+    Open(big, -big, big, big);
+    // Fitted first: kept inside the desktop, the far edges win.
     EXPECT_EQ(Form->Note.Left, 1920 - big);
     EXPECT_EQ(Form->Note.Top, 1080 - big);
-    Form->show();
+    EXPECT_EQ(Form->PreviewLeft, int32_t(int64_t(1920 - big) * 110 / 1921));
+    EXPECT_EQ(Form->PreviewTop, int32_t(int64_t(1080 - big) * 61 / 1081));
+    EXPECT_EQ(Form->PreviewWidth, int32_t(int64_t(big) * 110 / 1921));
+    EXPECT_EQ(Form->PreviewHeight, int32_t(int64_t(big) * 61 / 1081));
+    EXPECT_EQ(Form->TntEdit1->text(), QString::number(big));
+    Form->PaintPreview();
     Press(50, 30);
     MoveTo(60, 40);
     Release(60, 40);
-    // Edits of ten digits hold more than the desktop: the rectangle's values count.
-    EXPECT_EQ(Form->TntEdit1->text(), QString::number(big));
-    Form->GeometryOnOk();
+    // Ten digits hold more than the desktop: the rectangle's values count.
+    Form->Button1Click();
     EXPECT_EQ(Form->Note.Width, int32_t(int64_t(1920) * Form->PreviewWidth / 111));
     EXPECT_EQ(Form->Note.Left, 1920 - Form->Note.Width);
 }
@@ -521,7 +505,7 @@ TEST_F(NotePreviewNoScreenTest, EmptyScreenListDoesNotCrash)
     Release(0, 0);
     Type(Form->TntEdit1, "300");
     Type(Form->TntEdit3, "-");
-    Form->GeometryOnOk();
+    Form->Button1Click();
     EXPECT_EQ(Form->Note.Width, 60);
     Form->PaintPreview();
     Form->FitPreview(0);
