@@ -432,8 +432,8 @@ void TFormNew::Button1Click()
         Note.Alarm.Block().SetUseSkin(1);
         Note.Alarm.Block().SetSkinIndex(ComboBox3->currentIndex());
     }
+    // The edits' values, then the fitting to a monitor.
     GeometryOnOk();
-    FitNoteToMonitor();
     const QString row = Memo1->FirstRow();
     Note.Header = row;
     Note.Text = tvNoteMemo::TextAfterHeader(Memo1->Text(), int(row.size()));
@@ -834,8 +834,7 @@ void TFormNew::ApplyLanguage()
     PageControl3->setTabText(PageControl3->indexOf(TabSheet11), Caption(169));
     PageControl3->setTabText(PageControl3->indexOf(TabSheet7), Caption(152));
     PageControl3->setTabText(PageControl3->indexOf(TabSheet12), Caption(199));
-    if (auto* size = findChild<QLabel*>(QStringLiteral("Label6"))) size->setText(Caption(197));
-    if (auto* place = findChild<QLabel*>(QStringLiteral("Label7"))) place->setText(Caption(237));
+    ApplyPreviewLanguage();
     CheckBox1->setText(Caption(244));
     CheckBox3->setText(Caption(245));
     Label1->setText(Caption(201));

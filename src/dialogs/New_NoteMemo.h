@@ -31,9 +31,11 @@ public:
     // OnKeyDown; runs before the memo acts on the key.
     std::function<void(QKeyEvent*)> KeyDown;
 
+    // Paste and drop.
+    void insertFromMimeData(const QMimeData* source) override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void insertFromMimeData(const QMimeData* source) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
 
 private:

@@ -2,7 +2,8 @@
 //   tv-e2e-settings FirstStartDone=1 StartInTray=1 AskBeforeClose=0
 // FirstStartDone counts a start, so that the program asks none of its first start's questions.
 // DueNote=LEFT,TOP,WIDTH,HEIGHT adds a note due at every start at that rectangle;
-// ExpectNotes=N fails (exit 3) unless the database holds N notes.
+// ExpectNotes=N fails (exit 3) unless the database holds N notes; ExpectText=T unless a note's
+// text is T.
 #include "MVARS.h"
 #include "Note_List.h"
 #include "SelLang.h"
@@ -53,6 +54,14 @@ int main(int argc, char** argv)
             const int want = arg.mid(int(std::strlen("ExpectNotes="))).toInt();
             if (core.Notes->Count() != want) {
                 std::fprintf(stderr, "tv-e2e-settings: %d notes stored\n", int(core.Notes->Count()));
+                return 3;
+            }
+        } else if (arg.startsWith("ExpectText=")) {
+            const QString want = QString::fromUtf8(arg.mid(int(std::strlen("ExpectText="))));
+            bool found = false;
+            for (const auto& entry : core.Notes->Notes) found = found || entry->Note.Text == want;
+            if (!found) {
+                std::fprintf(stderr, "tv-e2e-settings: no note has that text\n");
                 return 3;
             }
         } else {
