@@ -6,8 +6,11 @@
 #include "FakeClock.h"
 #include "MLanguage.h"
 #include "New_Note.h"
+#include "MVARS.h"
 #include "Note_List.h"
-#include "TStream.h"
+#include "ScreenList.h"
+#include "SystemFolders.h"
+#include "tvNotesMainClasses.h"
 #include "tvNoteList.h"
 
 #include <QLabel>
@@ -432,47 +435,43 @@ TEST_F(NoteActionsPage, RowListsAreReadOnlyMultiSelectRows)
 
 namespace {
 
-class NotesVars : public TNoteVars {
-public:
-    TMemoryStream* GetUiStateStream() override { return &UiState; }
-    TMemoryStream* GetSettingsStream() override { return &Settings; }
-    QString GetNotesPalPath() const override { return PalPath; }
-    TMemoryStream UiState;
-    TMemoryStream Settings;
-    QString PalPath;
-};
-
-// The whole note dialog on a note of a real notes.db, read back by a fresh load.
+// The whole note dialog on a note of a real notes.db, with the program's settings and texts,
+// read back by a fresh start of the note collection.
 class DialogActions : public ::testing::Test {
 protected:
-    void SetUp() override
+    DialogActions() : Screens(FakeScreenList::SingleMonitor(1920, 1080)), ScreensScope(&Screens)
     {
-        ASSERT_TRUE(Dir.isValid());
-        Vars.PalPath = Dir.path() + "/notes.pal";
-        Notes = Open();
+        Start();
         tvOneNote note;
         note.Header = "Tools";
+        note.Left = 100;
+        note.Top = 100;
         note.Width = 240;
         note.Height = 160;
         SetActions(note, Before);
-        Uid = Notes->AddNewNote(note);
-        ASSERT_FALSE(Uid.isEmpty());
+        Uid = Core->Notes->AddNewNote(note);
+        EXPECT_FALSE(Uid.isEmpty());
     }
 
-    std::unique_ptr<TNote> Open()
+    void Start()
     {
-        auto notes = std::make_unique<TNote>(&Vars, QString(), Dir.path() + "/notes.db", Clock);
-        EXPECT_EQ(notes->Load(), 0);
-        return notes;
+        Core.reset();
+        Core = std::make_unique<tvNotesMainClasses>();
+        EXPECT_EQ(Core->Notes->Load(), 0);
+        Core->Vars->OpenUiState();
+        Core->Vars->OpenSettings();
+        Core->Vars->LoadSettings();
     }
 
     // The dialog shown on the stored note, the actions page turned to by the user.
     TFormNew* EditDialog()
     {
         tvNoteList entry;
-        EXPECT_EQ(Notes->GetNote(Uid, entry), TNote::Ok);
+        EXPECT_EQ(Core->Notes->GetNote(Uid, entry), TNote::Ok);
         auto* dialog = new TFormNew;
-        dialog->Notes = Notes.get();
+        dialog->Vars = Core->Vars.get();
+        dialog->Language = Core->Language.get();
+        dialog->Notes = Core->Notes.get();
         dialog->Mode = nfmEditFromEditor;
         dialog->ClockSource = &Clock;
         dialog->ActionLauncher = &Fake;
@@ -493,19 +492,22 @@ protected:
     // The note's actions as a fresh load of notes.db gives them.
     std::vector<Action> StoredActions()
     {
-        EXPECT_EQ(Notes->Close(), 0);
-        Notes = Open();
+        EXPECT_EQ(Core->Notes->Close(), 0);
+        Start();
         tvNoteList entry;
-        EXPECT_EQ(Notes->GetNote(Uid, entry), TNote::Ok);
+        EXPECT_EQ(Core->Notes->GetNote(Uid, entry), TNote::Ok);
         return ActionsOf(entry.Note);
     }
 
     const std::vector<Action> Before = {{Program, "/opt/a|b/run", ""}, {3, "kept", "as is"}, {Site, "www.example.com", ""}};
-    QTemporaryDir Dir;
-    NotesVars Vars;
+    QTemporaryDir Root;
+    RedirectedSystemFolders Folders{Root.path()};
+    ScopedSystemFolders FoldersScope{&Folders};
+    FakeScreenList Screens;
+    ScopedScreenList ScreensScope;
     FakeClock Clock{DateUtils::EncodeDate(2025, 3, 10) + 0.5};
     FakeLauncher Fake;
-    std::unique_ptr<TNote> Notes;
+    std::unique_ptr<tvNotesMainClasses> Core;
     QByteArray Uid;
 };
 
@@ -567,6 +569,8 @@ TEST_F(DialogActions, TestButtonsReachTheLauncherAndStoreNothing)
 TEST_F(DialogActions, DefaultNoteDialogHidesThePageAndLeavesTheActions)
 {
     auto dialog = std::make_unique<TFormNew>();
+    dialog->Vars = Core->Vars.get();
+    dialog->Language = Core->Language.get();
     dialog->Mode = nfmDefaultNote;
     SetActions(dialog->Note, Before);
     dialog->show();
