@@ -115,9 +115,6 @@ TFormNewActions::TFormNewActions(QWidget* owner) : TFormNewAlarm(owner)
     // A user's click on a check box; check marks set by the program stay silent through a
     // blocker, as the list's click-check event would.
     connect(CheckListBox7, &QListWidget::itemChanged, this, [this] { CheckListBox7ClickCheck(); });
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
-        if (PageControl1->widget(index) == TabSheet8) TabSheet8Show();
-    });
     connect(PageControl4, &QTabWidget::currentChanged, this, [this] { ShowCurrentActionsTab(); });
     connect(Edit2, &QLineEdit::textChanged, this, &TFormNewActions::TabSheet9Show);
     connect(Edit4, &QLineEdit::textChanged, this, &TFormNewActions::TabSheet10Show);
@@ -128,6 +125,14 @@ TFormNewActions::TFormNewActions(QWidget* owner) : TFormNewAlarm(owner)
     connect(Button15, &QPushButton::clicked, this, &TFormNewActions::Button15Click);
     connect(Button10, &QPushButton::clicked, this, &TFormNewActions::Button10Click);
     connect(Button11, &QPushButton::clicked, this, &TFormNewActions::Button11Click);
+    // Page controls do not take the form's keys.
+    FormKeyExclusions.insert(FormKeyExclusions.end(), {PageControl4, PageControl4->tabBar()});
+}
+
+void TFormNewActions::TabSheetShow(QWidget* shown)
+{
+    if (shown == TabSheet8) TabSheet8Show();
+    TFormNewAlarm::TabSheetShow(shown);
 }
 
 void TFormNewActions::ApplyActionsLanguage()

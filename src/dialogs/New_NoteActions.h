@@ -98,6 +98,9 @@ public slots:
     void Button9Click();
     void Button10Click();
 
+protected:
+    void TabSheetShow(QWidget* shown) override;
+
 private:
     bool KindChecked(int kind) const;
     // Sets a check mark from code: no click handler runs.

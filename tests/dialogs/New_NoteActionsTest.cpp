@@ -3,13 +3,23 @@
 #include "New_NoteActions.h"
 
 #include "../notes/FakeLauncher.h"
+#include "FakeClock.h"
 #include "MLanguage.h"
+#include "New_Note.h"
+#include "MVARS.h"
+#include "Note_List.h"
+#include "ScreenList.h"
+#include "SystemFolders.h"
+#include "tvNotesMainClasses.h"
+#include "tvNoteList.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -421,4 +431,152 @@ TEST_F(NoteActionsPage, RowListsAreReadOnlyMultiSelectRows)
         EXPECT_EQ(list->editTriggers(), QAbstractItemView::NoEditTriggers);
         EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
     }
+}
+
+namespace {
+
+// The whole note dialog on a note of a real notes.db, with the program's settings and texts,
+// read back by a fresh start of the note collection.
+class DialogActions : public ::testing::Test {
+protected:
+    DialogActions() : Screens(FakeScreenList::SingleMonitor(1920, 1080)), ScreensScope(&Screens)
+    {
+        Start();
+        tvOneNote note;
+        note.Header = "Tools";
+        note.Left = 100;
+        note.Top = 100;
+        note.Width = 240;
+        note.Height = 160;
+        SetActions(note, Before);
+        Uid = Core->Notes->AddNewNote(note);
+        EXPECT_FALSE(Uid.isEmpty());
+    }
+
+    void Start()
+    {
+        Core.reset();
+        Core = std::make_unique<tvNotesMainClasses>();
+        EXPECT_EQ(Core->Notes->Load(), 0);
+        Core->Vars->OpenUiState();
+        Core->Vars->OpenSettings();
+        Core->Vars->LoadSettings();
+    }
+
+    // The dialog shown on the stored note, the actions page turned to by the user.
+    TFormNew* EditDialog()
+    {
+        tvNoteList entry;
+        EXPECT_EQ(Core->Notes->GetNote(Uid, entry), TNote::Ok);
+        auto* dialog = new TFormNew;
+        dialog->Vars = Core->Vars.get();
+        dialog->Language = Core->Language.get();
+        dialog->Notes = Core->Notes.get();
+        dialog->Mode = nfmEditFromEditor;
+        dialog->ClockSource = &Clock;
+        dialog->ActionLauncher = &Fake;
+        dialog->Note.Assign(&entry.Note);
+        dialog->show();
+        dialog->PageControl1->setCurrentWidget(dialog->TabSheet8);
+        return dialog;
+    }
+
+    void Ok(TFormNew* dialog)
+    {
+        QPointer<TFormNew> alive(dialog);
+        dialog->Button1->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(alive.isNull());
+    }
+
+    // The note's actions as a fresh load of notes.db gives them.
+    std::vector<Action> StoredActions()
+    {
+        EXPECT_EQ(Core->Notes->Close(), 0);
+        Start();
+        tvNoteList entry;
+        EXPECT_EQ(Core->Notes->GetNote(Uid, entry), TNote::Ok);
+        return ActionsOf(entry.Note);
+    }
+
+    const std::vector<Action> Before = {{Program, "/opt/a|b/run", ""}, {3, "kept", "as is"}, {Site, "www.example.com", ""}};
+    QTemporaryDir Root;
+    RedirectedSystemFolders Folders{Root.path()};
+    ScopedSystemFolders FoldersScope{&Folders};
+    FakeScreenList Screens;
+    ScopedScreenList ScreensScope;
+    FakeClock Clock{DateUtils::EncodeDate(2025, 3, 10) + 0.5};
+    FakeLauncher Fake;
+    std::unique_ptr<tvNotesMainClasses> Core;
+    QByteArray Uid;
+};
+
+} // namespace
+
+TEST_F(DialogActions, OkOnAnUntouchedPageStoresEveryActionAsItWas)
+{
+    TFormNew* dialog = EditDialog();
+    EXPECT_EQ(RowTexts(dialog->ListView1), QStringList({"/opt/a|b/run|"}));
+    EXPECT_EQ(RowTexts(dialog->ListView2), QStringList({"www.example.com|"}));
+    EXPECT_FALSE(dialog->ActionsChanged);
+    Ok(dialog);
+    EXPECT_EQ(StoredActions(), Before);
+}
+
+TEST_F(DialogActions, EditedPageStoresItsRowsAndReopensOnThem)
+{
+    TFormNew* dialog = EditDialog();
+    dialog->Edit2->setText("/opt/c|d/go");
+    dialog->Edit3->setText("--x 'y z'");
+    dialog->Button12->click();
+    dialog->PageControl4->setCurrentWidget(dialog->TabSheet10);
+    dialog->Edit4->setText("http://h/p|q");
+    dialog->Button15->click();
+    Ok(dialog);
+
+    const std::vector<Action> stored = {{Program, "/opt/a|b/run", ""},
+                                        {Program, "/opt/c|d/go", "--x 'y z'"},
+                                        {Site, "www.example.com", ""},
+                                        {Site, "http://h/p", "q"}};
+    EXPECT_EQ(StoredActions(), stored);
+
+    TFormNew* again = EditDialog();
+    EXPECT_EQ(RowTexts(again->ListView1), QStringList({"/opt/a|b/run|", "/opt/c|d/go|--x 'y z'"}));
+    EXPECT_EQ(RowTexts(again->ListView2), QStringList({"www.example.com|", "http://h/p|q"}));
+    Ok(again);
+    EXPECT_EQ(StoredActions(), stored);
+}
+
+TEST_F(DialogActions, TestButtonsReachTheLauncherAndStoreNothing)
+{
+    TFormNew* dialog = EditDialog();
+    dialog->PageControl4->setCurrentWidget(dialog->TabSheet9);
+    dialog->Edit2->setText("/bin/echo");
+    dialog->Edit3->setText("'a b' c; rm -rf ~");
+    dialog->Button9->click();
+    dialog->PageControl4->setCurrentWidget(dialog->TabSheet10);
+    dialog->Edit4->setText("www.example.org");
+    dialog->Button10->click();
+    Ok(dialog);
+
+    ASSERT_EQ(Fake.Calls.size(), 2u);
+    EXPECT_EQ(Fake.Calls[0].Program, "/bin/echo");
+    EXPECT_EQ(Fake.Calls[0].Arguments, QStringList({"a b", "c;", "rm", "-rf", "~"}));
+    EXPECT_EQ(Fake.Calls[1].Url, Launcher::AddressToUrl("www.example.org"));
+    EXPECT_EQ(StoredActions(), Before);
+}
+
+TEST_F(DialogActions, DefaultNoteDialogHidesThePageAndLeavesTheActions)
+{
+    auto dialog = std::make_unique<TFormNew>();
+    dialog->Vars = Core->Vars.get();
+    dialog->Language = Core->Language.get();
+    dialog->Mode = nfmDefaultNote;
+    SetActions(dialog->Note, Before);
+    dialog->show();
+    EXPECT_FALSE(dialog->PageControl1->isTabVisible(dialog->PageControl1->indexOf(dialog->TabSheet8)));
+    EXPECT_EQ(dialog->ListView1->count(), 0);
+    dialog->ActionsChanged = true;
+    dialog->Button1Click();
+    EXPECT_EQ(ActionsOf(dialog->Note), Before);
 }
