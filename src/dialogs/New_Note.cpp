@@ -834,7 +834,8 @@ void TFormNew::ApplyLanguage()
     PageControl3->setTabText(PageControl3->indexOf(TabSheet11), Caption(169));
     PageControl3->setTabText(PageControl3->indexOf(TabSheet7), Caption(152));
     PageControl3->setTabText(PageControl3->indexOf(TabSheet12), Caption(199));
-    ApplyPreviewLanguage();
+    Label6->setText(Caption(197));
+    Label7->setText(Caption(237));
     CheckBox1->setText(Caption(244));
     CheckBox3->setText(Caption(245));
     Label1->setText(Caption(201));

@@ -73,6 +73,11 @@ public:
     // Swatch colour (TColor) of Edit8, Edit9 or Edit10.
     static int32_t SwatchColor(const QLineEdit* swatch);
     static void SetSwatchColor(QLineEdit* swatch, int32_t color);
+    // The preview draws the note in the swatches' colours, which OK only then stores.
+    tvColorScheme SwatchColors() const override
+    {
+        return {SwatchColor(Edit8), SwatchColor(Edit9), SwatchColor(Edit10)};
+    }
     // Checks a box or radio button by code; its click handler runs when the state changes.
     static void SetChecked(QAbstractButton* box, bool checked);
 
