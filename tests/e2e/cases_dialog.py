@@ -35,3 +35,24 @@ def case_edit_from_window(s):
     expect(program.returncode == 0, f"exit code {program.returncode}")
     kept = s.run([s.settings_tool, "ExpectNotes=1", "ExpectText=edited text"], timeout=30)
     expect(kept.returncode == 0, "the edited note is not stored: " + kept.stderr)
+
+
+def case_new_note_hotkey(s):
+    need("xdotool")
+    s.settle_first_start()
+    program, panel = s.start_panel()
+    before = len(note_windows(s))
+    s.run(["xdotool", "key", "ctrl+F10"])
+    dialog = wait_for("the Add New Note dialog", lambda: dialog_window(s, "Add New Note"), timeout=10)
+    s.run(["xdotool", "windowactivate", "--sync", dialog])
+    s.run(["xdotool", "type", "--delay", "20", "New header"])
+    s.run(["xdotool", "key", "Return"])
+    s.run(["xdotool", "type", "--delay", "20", "new text"])
+    s.run(["xdotool", "key", "shift+Return"])
+    wait_for("the dialog gone", lambda: not dialog_window(s, "Add New Note"), timeout=10)
+    wait_for("the new note's window", lambda: len(note_windows(s)) > before, timeout=10)
+
+    close_by_command(s, program)
+    expect(program.returncode == 0, f"exit code {program.returncode}")
+    kept = s.run([s.settings_tool, "ExpectNotes=1", "ExpectText=new text"], timeout=30)
+    expect(kept.returncode == 0, "the new note is not stored: " + kept.stderr)
