@@ -1,7 +1,8 @@
 // Changes stored settings between two runs of the program, as its options dialog would:
 //   tv-e2e-settings FirstStartDone=1 StartInTray=1 AskBeforeClose=0
 // FirstStartDone counts a start, so that the program asks none of its first start's questions.
-// DueNote=LEFT,TOP,WIDTH,HEIGHT adds a note due at every start at that rectangle;
+// DueNote=LEFT,TOP,WIDTH,HEIGHT adds a note due at every start at that rectangle, HiddenNote=
+// the same never due;
 // ExpectNotes=N fails (exit 3) unless the database holds N notes; ExpectText=T unless a note's
 // text is T; ExpectPanelPlace=X,Y unless the panel's stored place is X,Y.
 #include "MVARS.h"
@@ -37,8 +38,9 @@ int main(int argc, char** argv)
             if (on && UpdateRunCounter() < 0) return 1;
         } else if (arg.startsWith("StartInTray=")) core.Vars->StartInTray = on;
         else if (arg.startsWith("AskBeforeClose=")) core.Vars->AskBeforeClose = on;
-        else if (arg.startsWith("DueNote=")) {
-            const QList<QByteArray> rect = arg.mid(int(std::strlen("DueNote="))).split(',');
+        else if (arg.startsWith("DueNote=") || arg.startsWith("HiddenNote=")) {
+            const bool due = arg.startsWith("DueNote=");
+            const QList<QByteArray> rect = arg.mid(arg.indexOf('=') + 1).split(',');
             if (rect.size() != 4) return 2;
             tvOneNote note;
             note.Assign(core.Vars->DefaultNote.get());
@@ -47,8 +49,12 @@ int main(int argc, char** argv)
             note.Top = rect[1].toInt();
             note.Width = rect[2].toInt();
             note.Height = rect[3].toInt();
-            note.Alarm.SetQuickCode(tvQuickAlarm::CodeEveryStartup);
-            tvScheduleBlock(note.Alarm.Schedule).SetReminderOn(1);
+            if (due) {
+                note.Alarm.SetQuickCode(tvQuickAlarm::CodeEveryStartup);
+                tvScheduleBlock(note.Alarm.Schedule).SetReminderOn(1);
+            } else {
+                note.Alarm.SetQuickAlarmItem(tvQuickAlarm::ItemDontShow);
+            }
             if (core.Notes->AddNewNote(note).isEmpty() || core.Notes->SaveNotes() != 0) return 1;
         } else if (arg.startsWith("ExpectNotes=")) {
             const int want = arg.mid(int(std::strlen("ExpectNotes="))).toInt();
