@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -76,6 +77,15 @@ TFormNewAlarm::TFormNewAlarm(QWidget* owner) : TFormNewPreview(owner)
         if (PageControl1->widget(index) == TabSheet2) TabSheet2Show();
     });
     connect(PageControl3, &QTabWidget::currentChanged, this, [this] { PageControl3Change(); });
+
+    // Keys in these leave the "Exact at" highlight alone and do not run the form's key handler.
+    FormKeyExclusions.insert(FormKeyExclusions.end(), {CheckBox7, CheckBox8, CheckBox9, CSpinEdit9, PageControl2,
+                                                       PageControl2->Tabs(), RadioButton6, RadioButton7, RadioButton8});
+    for (QLineEdit* edit : CSpinEdit9->findChildren<QLineEdit*>()) FormKeyExclusions.push_back(edit);
+    for (tvAlarmRadioGroup* group : {RadioGroup3, RadioGroup4, RadioGroup5, RadioGroup6}) {
+        FormKeyExclusions.push_back(group);
+        for (int i = 0; i < group->Count(); ++i) FormKeyExclusions.push_back(group->Button(i));
+    }
 }
 
 TFormNewAlarm::~TFormNewAlarm() = default;

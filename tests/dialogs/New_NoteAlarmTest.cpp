@@ -14,7 +14,10 @@
 #include "tvNoteList.h"
 #include "tvScheduleEvaluator.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QRadioButton>
@@ -888,6 +891,45 @@ TEST_F(AlarmRoundTripTest, EachKindComesBackFromNotesDbAndOkUnchangedKeepsTheByt
         EXPECT_EQ(second.Alarm.QuickCode(), first.Alarm.QuickCode());
         EXPECT_FALSE(second.Alarm.AlarmTime.IsDifferent(&first.Alarm.AlarmTime));
     }
+}
+
+TEST_F(AlarmRoundTripTest, KeysInTheControlsWithoutTheFormKeyHandlerKeepTheExactAtHighlight)
+{
+    TFormNew* dialog = OpenDialog(nfmNew, *Core->Vars->DefaultNote);
+    dialog->PageControl1->setCurrentWidget(dialog->TabSheet2);
+    dialog->PageControl2->Tabs()->setCurrentIndex(1);
+    dialog->RadioGroup4->Button(3)->click();
+    dialog->CheckBox7->click(); // the force box takes keys only while enabled
+    const auto forceExactAt = [dialog] {
+        dialog->RadioButton3->click();
+        dialog->RadioButton7->click();
+        dialog->RadioButton1->click();
+        return dialog->Label26->font().bold();
+    };
+    // Keys these controls take themselves: a space on a button, a digit in the spin edit.
+    const auto press = [](QWidget* control, Qt::Key key, const QString& text) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(control, &event);
+    };
+
+    std::vector<QWidget*> without = {dialog->CheckBox7, dialog->CheckBox8, dialog->CheckBox9,
+                                     dialog->RadioButton6, dialog->RadioButton7, dialog->RadioButton8};
+    for (tvAlarmRadioGroup* group : {dialog->RadioGroup3, dialog->RadioGroup4, dialog->RadioGroup5, dialog->RadioGroup6})
+        for (int i = 0; i < group->Count(); ++i) without.push_back(group->Button(i));
+    for (QWidget* control : without) {
+        SCOPED_TRACE(control->metaObject()->className() + (" " + control->objectName().toStdString()));
+        ASSERT_TRUE(forceExactAt());
+        press(control, Qt::Key_Space, QStringLiteral(" "));
+        EXPECT_TRUE(dialog->Label26->font().bold());
+    }
+    ASSERT_TRUE(forceExactAt());
+    press(dialog->CSpinEdit9->findChild<QLineEdit*>(), Qt::Key_5, QStringLiteral("5"));
+    EXPECT_TRUE(dialog->Label26->font().bold());
+
+    // A control with the form's key handler clears it.
+    ASSERT_TRUE(forceExactAt());
+    press(dialog->CheckBox6, Qt::Key_Space, QStringLiteral(" "));
+    EXPECT_FALSE(dialog->Label26->font().bold());
 }
 
 TEST_F(AlarmRoundTripTest, StoredWeeklyNoteIsDueOnWednesdayMorning)
