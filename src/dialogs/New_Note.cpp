@@ -584,8 +584,13 @@ void TFormNew::keyPressEvent(QKeyEvent* event)
         FormHelp();
         return;
     }
-    FormKeyDown(event);
-    if (CloseDone) return;
+    // A key a control left unused comes up here too. The form's handler is for keys of the form
+    // itself; the controls that have it ran it in the event filter.
+    QWidget* focus = focusWidget();
+    if (!focus || focus == this) {
+        FormKeyDown(event);
+        if (CloseDone) return;
+    }
     TFormNewActions::keyPressEvent(event);
 }
 

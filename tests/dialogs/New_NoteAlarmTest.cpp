@@ -926,6 +926,12 @@ TEST_F(AlarmRoundTripTest, KeysInTheControlsWithoutTheFormKeyHandlerKeepTheExact
     press(dialog->CSpinEdit9->findChild<QLineEdit*>(), Qt::Key_5, QStringLiteral("5"));
     EXPECT_TRUE(dialog->Label26->font().bold());
 
+    // A key such a control leaves unused goes up to the form, whose handler is not for it.
+    ASSERT_TRUE(forceExactAt());
+    dialog->CheckBox7->setFocus();
+    press(dialog->CheckBox7, Qt::Key_A, QStringLiteral("a"));
+    EXPECT_TRUE(dialog->Label26->font().bold());
+
     // A control with the form's key handler clears it.
     ASSERT_TRUE(forceExactAt());
     press(dialog->CheckBox6, Qt::Key_Space, QStringLiteral(" "));
