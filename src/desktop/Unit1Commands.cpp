@@ -445,7 +445,8 @@ void TForm1::FreeNoteDialogs(bool closeAll)
 
 int32_t TForm1::FitNoteDialogPreviews()
 {
-    const QRect desktop = ScreenList::Current().PrimaryBounds();
+    // The preview shows every monitor.
+    const QRect desktop = ScreenList::Current().VirtualDesktop();
     double ratio = desktop.width() / (desktop.height() + 0.1);
     if (ratio == 0.0) ratio = 1.0;
     if (!NoteDialogs) return 0;

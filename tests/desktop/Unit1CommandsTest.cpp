@@ -707,6 +707,21 @@ TEST_F(CommandsTest, DialogServices)
     Panel->RemoveNoteDialog(&dialog);
 }
 
+// The previews show the whole desktop, every monitor, as the dialog's own preview does.
+TEST_F(CommandsTest, PreviewsFitTheWholeDesktop)
+{
+    Screens.AddMonitor(QRect(1920, 0, 1280, 1024), QRect(1920, 0, 1280, 1024), false);
+    Start();
+    FakeNoteDialog dialog(tvOneNote{});
+    Panel->AddNoteDialog(&dialog);
+    Panel->FitNoteDialogPreviews();
+    ASSERT_EQ(dialog.Ratios.size(), 1u);
+    const QRect desktop = Screens.VirtualDesktop();
+    ASSERT_EQ(desktop.width(), 3200);
+    EXPECT_DOUBLE_EQ(dialog.Ratios[0], desktop.width() / (desktop.height() + 0.1));
+    Panel->RemoveNoteDialog(&dialog);
+}
+
 // ---- fonts and topmost ----
 
 TEST_F(CommandsTest, NoteFontsAndTopmostReachShownWindowsOnly)
