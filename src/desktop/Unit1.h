@@ -398,7 +398,12 @@ private:
     // A close cannot run under the start-up or a modal window of the panel's own.
     bool StartingUp = false;
     int ModalDepth = 0;
-    bool CloseMustWait() const { return TickRunning || BusyCount > 0 || StartingUp || ModalDepth > 0; }
+    bool CloseMustWait() const
+    {
+        return TickRunning || BusyCount > 0 || StartingUp || ModalDepth > 0 || ClipNoteRunning;
+    }
+    // A clipboard note pumps events without the busy count, holding the settings and the lock.
+    bool ClipNoteRunning = false;
     QTimer* DeferredCloseTimer = nullptr;
     // The service the hot keys were registered with; not owned.
     HotKeyService* HotKeys = nullptr;

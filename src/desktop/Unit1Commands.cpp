@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QMutexLocker>
+#include <QScopedValueRollback>
 
 #include <cmath>
 #include <optional>
@@ -382,6 +383,8 @@ void TForm1::NewCNoteExecute()
 {
     MVARS* vars = Vars();
     if (BusyCount > 0 || !Notes() || !vars) return;
+    // A close asked for in the pumps waits until the note is made.
+    const QScopedValueRollback<bool> running(ClipNoteRunning, true);
     PumpMessages();
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data || !data->hasText()) return;
@@ -445,7 +448,8 @@ void TForm1::FreeNoteDialogs(bool closeAll)
 
 int32_t TForm1::FitNoteDialogPreviews()
 {
-    const QRect desktop = ScreenList::Current().PrimaryBounds();
+    // The preview shows every monitor.
+    const QRect desktop = ScreenList::Current().VirtualDesktop();
     double ratio = desktop.width() / (desktop.height() + 0.1);
     if (ratio == 0.0) ratio = 1.0;
     if (!NoteDialogs) return 0;

@@ -643,6 +643,34 @@ TEST_F(CommandsTest, ClipboardNoteOfAMegabyteStaysWhole)
     EXPECT_EQ(stored.Note.Text.size(), (1 << 20) + 1);
 }
 
+// A close asked for in the command's pumps (the session's end, a termination signal) waits
+// for the note: the shut-down would free the settings and the lock the command still holds.
+TEST_F(CommandsTest, CloseDuringAClipboardNoteWaitsForIt)
+{
+    for (const int closeAt : {1, 2}) {
+        SCOPED_TRACE(closeAt);
+        Start();
+        QApplication::clipboard()->setText("Hello world");
+        Pumps = 0;
+        OnPump = [&](int pump) {
+            if (pump == closeAt) Panel->CloseCommand();
+        };
+        Panel->NewCNoteExecute();
+        OnPump = nullptr;
+        EXPECT_FALSE(Panel->ShutDownDone()) << "shut down under the running command";
+        const QByteArray uid = Panel->Notes() ? LastUid() : QByteArray();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Panel->ShutDownDone(); }, 2000)) << "the close was lost";
+        TNote stored(nullptr, QString(), NotesDb);
+        ASSERT_EQ(stored.Load(), 0);
+        tvNoteList record;
+        EXPECT_EQ(stored.GetNote(uid, record), TNote::Ok);
+        EXPECT_EQ(record.Note.Header, "Hello");
+        stored.Close();
+        Panel.reset();
+        Form1 = nullptr;
+    }
+}
+
 // ---- the note-dialog list ----
 
 TEST_F(CommandsTest, CloseNoteDialogOfNote)
@@ -704,6 +732,21 @@ TEST_F(CommandsTest, DialogServices)
     EXPECT_DOUBLE_EQ(dialog.Ratios[0], desktop.width() / (desktop.height() + 0.1));
     Panel->ApplyLanguageToNoteDialogs();
     EXPECT_EQ(dialog.Languages, 1);
+    Panel->RemoveNoteDialog(&dialog);
+}
+
+// The previews show the whole desktop, every monitor, as the dialog's own preview does.
+TEST_F(CommandsTest, PreviewsFitTheWholeDesktop)
+{
+    Screens.AddMonitor(QRect(1920, 0, 1280, 1024), QRect(1920, 0, 1280, 1024), false);
+    Start();
+    FakeNoteDialog dialog(tvOneNote{});
+    Panel->AddNoteDialog(&dialog);
+    Panel->FitNoteDialogPreviews();
+    ASSERT_EQ(dialog.Ratios.size(), 1u);
+    const QRect desktop = Screens.VirtualDesktop();
+    ASSERT_EQ(desktop.width(), 3200);
+    EXPECT_DOUBLE_EQ(dialog.Ratios[0], desktop.width() / (desktop.height() + 0.1));
     Panel->RemoveNoteDialog(&dialog);
 }
 
