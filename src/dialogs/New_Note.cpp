@@ -461,7 +461,12 @@ void TFormNew::Button1Click()
             failed = !AddWorkingNote();
         }
     }
-    if (failed) ShowFailureBox();
+    if (failed) {
+        // The box waits for the user; the panel may free the dialog meanwhile.
+        const QPointer<TFormNew> self(this);
+        ShowFailureBox();
+        if (!self) return;
+    }
     if (Mode != nfmDefaultNote) OkDone = true;
     OkRunning = false;
     if (Mode != nfmDefaultNote) CloseWith(QDialog::Accepted);
@@ -584,13 +589,11 @@ void TFormNew::keyPressEvent(QKeyEvent* event)
         FormHelp();
         return;
     }
-    // A key a control left unused comes up here too. The form's handler is for keys of the form
-    // itself; the controls that have it ran it in the event filter.
+    // A key that a control let through comes here too: the controls that take the form's
+    // handler had it from the filter, the others must not have it at all.
     QWidget* focus = focusWidget();
-    if (!focus || focus == this) {
-        FormKeyDown(event);
-        if (CloseDone) return;
-    }
+    if (!focus || focus == this) FormKeyDown(event);
+    if (CloseDone) return;
     TFormNewActions::keyPressEvent(event);
 }
 

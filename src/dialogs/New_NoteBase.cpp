@@ -6,6 +6,7 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -79,33 +80,51 @@ void TFormNewBase::EndCommonDialog()
 
 std::optional<int32_t> TFormNewBase::RunColorDialog(int32_t startColor)
 {
+    // The panel may close and free this dialog while the common dialog waits (shut-down):
+    // then the answer goes nowhere.
+    const QPointer<TFormNewBase> self(this);
     BeginCommonDialog();
+    std::optional<int32_t> answer;
     if (ColorAnswer) {
-        const std::optional<int32_t> answer = ColorAnswer(startColor);
-        EndCommonDialog();
-        return answer;
+        answer = ColorAnswer(startColor);
+    } else {
+        const QColor start(startColor & 0xFF, (startColor >> 8) & 0xFF, (startColor >> 16) & 0xFF);
+        const QPointer<QColorDialog> dialog = new QColorDialog(start, this);
+        const bool accepted = dialog->exec() == QDialog::Accepted && dialog;
+        if (accepted && dialog->selectedColor().isValid()) {
+            const QColor chosen = dialog->selectedColor();
+            answer = chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
+        }
+        delete dialog.data();
     }
-    const QColor start(startColor & 0xFF, (startColor >> 8) & 0xFF, (startColor >> 16) & 0xFF);
-    const QColor chosen = QColorDialog::getColor(start, this);
-    EndCommonDialog();
-    if (!chosen.isValid()) return std::nullopt;
-    return chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
+    return EndCommonDialogFor(self) ? answer : std::nullopt;
 }
 
 std::optional<QString> TFormNewBase::RunOpenDialog(const QString& title, const QString& filter,
                                                    const QString& defaultSuffix)
 {
+    const QPointer<TFormNewBase> self(this);
     BeginCommonDialog();
+    std::optional<QString> answer;
     if (OpenFileAnswer) {
-        const std::optional<QString> answer = OpenFileAnswer(title, filter);
-        EndCommonDialog();
-        return answer;
+        answer = OpenFileAnswer(title, filter);
+    } else {
+        const QPointer<QFileDialog> dialog = new QFileDialog(this, title, QString(), filter);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        if (!defaultSuffix.isEmpty()) dialog->setDefaultSuffix(defaultSuffix);
+        const bool accepted = dialog->exec() == QDialog::Accepted && dialog && !dialog->selectedFiles().isEmpty();
+        if (accepted) answer = dialog->selectedFiles().constFirst();
+        delete dialog.data();
     }
-    QFileDialog dialog(this, title, QString(), filter);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (!defaultSuffix.isEmpty()) dialog.setDefaultSuffix(defaultSuffix);
-    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    EndCommonDialog();
-    if (!accepted) return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    return EndCommonDialogFor(self) ? answer : std::nullopt;
+}
+
+bool TFormNewBase::EndCommonDialogFor(const QPointer<TFormNewBase>& self)
+{
+    if (self) {
+        self->EndCommonDialog();
+        return true;
+    }
+    if (Form1) Form1->RestoreTopmost();
+    return false;
 }

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QPointer>
 #include <QRect>
 #include <array>
 #include <cstdint>
@@ -119,5 +120,7 @@ protected:
     void EndCommonDialog();
 
 private:
+    // The end of the bracket; false when the dialog went meanwhile (only the panel's part ran).
+    static bool EndCommonDialogFor(const QPointer<TFormNewBase>& self);
     bool PageByCode = false;
 };

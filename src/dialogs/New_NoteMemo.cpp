@@ -104,7 +104,10 @@ void tvNoteMemo::keyPressEvent(QKeyEvent* event)
         return;
     }
     const QString typed = event->text();
-    if (!typed.isEmpty() && typed.at(0).isPrint() && !(event->modifiers() & Qt::ControlModifier)) {
+    // A tab and a character beyond the basic plane (a surrogate pair) are typed text too.
+    const bool inserts = !typed.isEmpty() && (typed.at(0).isPrint() || typed.at(0).isHighSurrogate() ||
+                                              typed.at(0) == u'\t');
+    if (inserts && !(event->modifiers() & Qt::ControlModifier)) {
         const QString fitting = Fitting(typed);
         if (fitting.size() < typed.size()) {
             if (!fitting.isEmpty()) insertPlainText(fitting);

@@ -261,6 +261,29 @@ TEST_F(NoteDialogTest, TypingAndPastingStopAtTheLimitOutsideSurrogatePairs)
     EXPECT_EQ(dialog->Memo1->Length(), tvNoteMemo::MaxLength - 1);
 }
 
+TEST_F(NoteDialogTest, TabsAndTypedEmojiStopAtTheLimit)
+{
+    TFormNew* dialog = OpenDialog(nfmNew, MakeNote("", ""));
+    dialog->Memo1->setFocus();
+    dialog->Memo1->SetText(QString(tvNoteMemo::MaxLength, u'a'));
+    dialog->Memo1->moveCursor(QTextCursor::End);
+    QTest::keyClick(dialog->Memo1, Qt::Key_Tab);
+    EXPECT_EQ(dialog->Memo1->Length(), tvNoteMemo::MaxLength);
+    // One unit left: an emoji typed as one key takes two and does not fit.
+    dialog->Memo1->SetText(QString(tvNoteMemo::MaxLength - 1, u'a'));
+    dialog->Memo1->moveCursor(QTextCursor::End);
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, emoji);
+    QApplication::sendEvent(dialog->Memo1, &typed);
+    EXPECT_EQ(dialog->Memo1->Length(), tvNoteMemo::MaxLength - 1);
+    dialog->Memo1->SetText(QString(tvNoteMemo::MaxLength - 2, u'a'));
+    dialog->Memo1->moveCursor(QTextCursor::End);
+    QKeyEvent again(QEvent::KeyPress, 0, Qt::NoModifier, emoji);
+    QApplication::sendEvent(dialog->Memo1, &again);
+    EXPECT_EQ(dialog->Memo1->Length(), tvNoteMemo::MaxLength);
+    EXPECT_TRUE(dialog->Memo1->Text().endsWith(emoji));
+}
+
 TEST_F(NoteDialogTest, AlignmentNeverWrittenShowsCentreAndLeft)
 {
     for (const uint8_t valid : {uint8_t(0), uint8_t(9)}) {
@@ -397,6 +420,19 @@ TEST_F(NoteDialogTest, SoundSwitchFillsTheDefaultAndKeepsTheName)
     dialog->Button1Click();
     EXPECT_EQ(dialog->Note.SoundFile, "/tmp/ding.wav");
     EXPECT_EQ(dialog->Note.PlaySound, 0);
+}
+
+TEST_F(NoteDialogTest, SoundOnWithoutAFileShowsTheDefaultSound)
+{
+    tvOneNote note = MakeNote("H", "T");
+    note.PlaySound = 1;
+    note.SoundFile.clear();
+    TFormNew* dialog = OpenDialog(nfmNew, note);
+    EXPECT_TRUE(dialog->CheckBox2->isChecked());
+    EXPECT_EQ(dialog->Edit1->text(), Vars().Sounds[MVARS::SoundDefault]);
+    EXPECT_TRUE(dialog->Edit1->isEnabled());
+    EXPECT_TRUE(dialog->Button3->isEnabled());
+    EXPECT_TRUE(dialog->Button4->isEnabled());
 }
 
 TEST_F(NoteDialogTest, SmallStoredHeightsAreSizeClasses)
@@ -559,6 +595,57 @@ TEST_F(NoteDialogTest, ShiftEnterInTheDefaultNoteWritesAndStaysOpen)
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(dialog->Closed());
     EXPECT_EQ(Panel.DueChecks, 0);
+}
+
+TEST_F(NoteDialogTest, ShiftEnterInTheSizeEditsAndSwatchesIsNoOk)
+{
+    const int32_t before = Notes().Count();
+    TFormNew* dialog = OpenDialog(nfmNew, MakeNote("H", "T"));
+    for (QWidget* control : std::initializer_list<QWidget*>{dialog->TntEdit1, dialog->TntEdit2, dialog->TntEdit3,
+                                                            dialog->TntEdit4, dialog->Edit8}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_Return, Qt::ShiftModifier);
+        EXPECT_FALSE(dialog->Closed());
+    }
+    EXPECT_EQ(Notes().Count(), before);
+    // Shift+Enter in a control that takes the form's key handler is OK, once.
+    dialog->CheckBox1->setFocus();
+    QTest::keyClick(dialog->CheckBox1, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_TRUE(dialog->Closed());
+    EXPECT_EQ(Notes().Count(), before + 1);
+}
+
+TEST_F(NoteDialogTest, DialogClosedWhileACommonDialogWaitsIsLeftAlone)
+{
+    // The common dialogs and the failure box pump events: the panel may close and free the
+    // dialog meanwhile (shut-down, the note's window destroyed).
+    auto closeAndFree = [](TFormNew* dialog) {
+        dialog->SetClosedByMainForm();
+        dialog->CloseDialog();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    QPointer<TFormNew> dialog = OpenDialog(nfmNew, MakeNote("H", "T"));
+    dialog->ColorAnswer = [&](int32_t) -> std::optional<int32_t> {
+        closeAndFree(dialog);
+        return 0x00FF00;
+    };
+    dialog->Edit8Click(dialog->Edit9);
+    EXPECT_TRUE(dialog.isNull());
+
+    dialog = OpenDialog(nfmNew, MakeNote("H", "T"));
+    dialog->OpenFileAnswer = [&](const QString&, const QString&) -> std::optional<QString> {
+        closeAndFree(dialog);
+        return QStringLiteral("/tmp/ding.wav");
+    };
+    dialog->Button3Click();
+    EXPECT_TRUE(dialog.isNull());
+
+    dialog = OpenDialog(nfmNew, MakeNote("H", "T"));
+    ASSERT_EQ(Notes().Close(), 0);
+    dialog->ErrorBoxAnswer = [&](const QString&, const QString&) { closeAndFree(dialog); };
+    dialog->Button1Click();
+    EXPECT_TRUE(dialog.isNull());
 }
 
 TEST_F(NoteDialogTest, NoteDeletedWhileEditedIsStoredAnew)
