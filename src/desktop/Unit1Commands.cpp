@@ -83,6 +83,26 @@ void StampChange(tvOneNote& note, TDateTime now)
     note.DT_LastAcc.SetDateTime(now);
 }
 
+// The walks go over a snapshot: a tick in their pumps may add or remove notes.
+std::vector<QByteArray> NoteUids(const TNote& notes)
+{
+    std::vector<QByteArray> uids;
+    for (const auto& n : notes.Notes) uids.push_back(n->Note.UID);
+    return uids;
+}
+
+// The window's note comes back from the screen edge, fading again unless it is being edited.
+void RestoreWindowFromEdge(tvNoteWindowOps& window)
+{
+    tvOneNote note;
+    window.GetNote(note);
+    note.HiddenAtEdge = 0;
+    window.SetNote(note);
+    window.RestoreFromEdge();
+    if (!window.QuickEdit) window.NoFade = false;
+    window.ApplyLook();
+}
+
 } // namespace
 
 tvClipNoteParts SplitClipboardText(const QString& text, int32_t maxTextLen)
@@ -190,9 +210,7 @@ void TForm1::ShowAllExecute()
                                    tvSMButtonSet{tvTVMessageDlg::SetYesNoCancel}, tvTVMessageDlg::IdYes);
         if (answer != tvTVMessageDlg::IdYes) return;
     }
-    std::vector<QByteArray> uids;
-    for (const auto& n : notes->Notes) uids.push_back(n->Note.UID);
-    for (const QByteArray& uid : uids) {
+    for (const QByteArray& uid : NoteUids(*notes)) {
         tvNoteList record;
         if (notes->GetNote(uid, record) != TNote::Ok) continue;
         if (record.IsInTrash()) {
@@ -220,13 +238,7 @@ void TForm1::ShowAllExecute()
                 tvNoteWindowOps* window = entry->Window.get();
                 if (record.Note.HiddenAtEdge) {
                     record.Note.HiddenAtEdge = 0;
-                    tvOneNote note;
-                    window->GetNote(note);
-                    note.HiddenAtEdge = 0;
-                    window->SetNote(note);
-                    window->RestoreFromEdge();
-                    if (!window->QuickEdit) window->NoFade = false;
-                    window->ApplyLook();
+                    RestoreWindowFromEdge(*window);
                     changed = true;
                 }
                 if (changed) notes->UpdateNote(uid, record);
@@ -254,9 +266,7 @@ void TForm1::ScheduledExecute()
     PumpMessages();
     const MainLockScope lock(MainLock());
     const tvScheduleEvaluator evaluator(ReminderSide->TheClock());
-    std::vector<QByteArray> uids;
-    for (const auto& n : notes->Notes) uids.push_back(n->Note.UID);
-    for (const QByteArray& uid : uids) {
+    for (const QByteArray& uid : NoteUids(*notes)) {
         tvNoteList record;
         if (notes->GetNote(uid, record) != TNote::Ok) continue;
         if (record.IsInTrash()) {
@@ -274,13 +284,7 @@ void TForm1::ScheduledExecute()
             tvNoteWindowOps* window = entry->Window.get();
             if (!vars->ClassicScheduled && (record.Note.HiddenAtEdge || window->Note.HiddenAtEdge)) {
                 record.Note.HiddenAtEdge = 0;
-                tvOneNote note;
-                window->GetNote(note);
-                note.HiddenAtEdge = 0;
-                window->SetNote(note);
-                window->RestoreFromEdge();
-                if (!window->QuickEdit) window->NoFade = false;
-                window->ApplyLook();
+                RestoreWindowFromEdge(*window);
             }
             window->BringToFront();
         }
