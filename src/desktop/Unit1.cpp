@@ -455,7 +455,14 @@ void TForm1::pCloseExecute()
 {
     if (BusyCount > 0) return;
     WaitForRunningTick();
-    if (AskBeforeClose() && !AskExitQuestion()) return;
+    if (AskBeforeClose()) {
+        // Notes on top would cover the question.
+        SuspendTopmost();
+        if (!AskExitQuestion()) {
+            RestoreTopmost();
+            return;
+        }
+    }
     ClosePanel();
 }
 
@@ -845,14 +852,17 @@ void TForm1::NotesChangeFolderExecute()
 {
     // The database must not close under a tick that walks the notes.
     if (BusyCount > 0 || TickRunning) return;
+    SuspendTopmost();
     QMessageBox::StandardButton answer;
     {
         const ModalScope modal(ModalDepth);
         answer = QMessageBox::question(this, Caption(0), Caption(456),
                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     }
-    if (answer != QMessageBox::Yes) return;
-    if (CloseNotesFolder() != 0) return;
+    if (answer != QMessageBox::Yes || CloseNotesFolder() != 0) {
+        RestoreTopmost();
+        return;
+    }
     auto wizard = std::make_unique<TFolderSelectF>(this);
     FolderFormPtr = wizard.get();
     const int result = ExecWithState(*wizard);
@@ -863,6 +873,7 @@ void TForm1::NotesChangeFolderExecute()
     ReopenNotesFolder();
     if (MVARS* vars = Vars(); vars && vars->OpenDialogCount > 0) --vars->OpenDialogCount;
     ApplyTaskbarRule();
+    RestoreTopmost();
 }
 
 int TForm1::CloseNotesFolder()

@@ -205,9 +205,11 @@ void TForm1::ShowAllExecute()
     const MainLockScope lock(MainLock());
     if (notes->Count() > ShowAllQuestionAbove) {
         if (!vars->MessageDlg) return;
+        SuspendTopmost();
         const int32_t answer =
             vars->MessageDlg->Show(this, QuestionIcon, Caption(CaptionTitle), Caption(CaptionShowAllQuestion),
                                    tvSMButtonSet{tvTVMessageDlg::SetYesNoCancel}, tvTVMessageDlg::IdYes);
+        RestoreTopmost();
         if (answer != tvTVMessageDlg::IdYes) return;
     }
     for (const QByteArray& uid : NoteUids(*notes)) {

@@ -432,6 +432,23 @@ TEST_F(CommandsTest, ShowAllCancelAndYes)
     EXPECT_EQ(Alive.size(), 21u);
 }
 
+TEST_F(CommandsTest, PanelQuestionsTakeTheNotesOutOfTheTopmostLayer)
+{
+    Start();
+    const QByteArray shown = MakeNote({.Shown = 1});
+    for (int i = 0; i < 21; ++i) MakeNote({.ClosedByUser = 1});
+    MVARS* vars = Panel->Vars();
+    // The exit question, refused, and the Show All question, declined.
+    vars->AskBeforeClose = true;
+    vars->MessageDlg->QueueNextAnswer(tvTVMessageDlg::IdNo);
+    Panel->pCloseExecute();
+    ASSERT_FALSE(Panel->ShutDownDone());
+    EXPECT_EQ(WindowOf(shown)->NonTopmost, 2) << "out of the layer for the question and back (not on top)";
+    vars->MessageDlg->QueueNextAnswer(tvTVMessageDlg::IdNo);
+    Panel->ShowAllExecute();
+    EXPECT_EQ(WindowOf(shown)->NonTopmost, 4);
+}
+
 TEST_F(CommandsTest, BusyPanelRefusesTheCommands)
 {
     Start([](MVARS& v) { v.ClassicHideAll = true; });
