@@ -19,19 +19,26 @@ int main(int argc, char** argv)
     const auto modifiers = uint16_t(std::strtoul(argv[2], nullptr, 10));
     const bool hold = argc > 3 && std::strcmp(argv[3], "hold") == 0;
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(c)) return 1;
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return 1;
+    }
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c);
     xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym);
     const xcb_keycode_t key = codes ? codes[0] : 0;
     std::free(codes);
     xcb_key_symbols_free(symbols);
-    if (key == 0) return 1;
+    if (key == 0) {
+        xcb_disconnect(c);
+        return 1;
+    }
     xcb_generic_error_t* error = xcb_request_check(
         c, xcb_grab_key_checked(c, 0, root, modifiers, key, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     if (error) {
         std::free(error);
         std::puts("taken");
+        xcb_disconnect(c);
         return 3;
     }
     std::puts("grabbed");
@@ -48,5 +55,6 @@ int main(int argc, char** argv)
         }
         std::free(event);
     }
+    xcb_disconnect(c);
     return 0;
 }
