@@ -73,9 +73,11 @@ bool SetFormTopmost(QWidget* form)
 {
     if (!form) return false;
     if (!(form->windowFlags() & Qt::WindowStaysOnTopHint)) {
-        const bool visible = form->isVisible();
-        form->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        if (visible) form->show();
+        // In place: setWindowFlag would hide the window and show it again, activated.
+        if (form->isVisible() && form->windowHandle())
+            form->overrideWindowFlags(SetWindowStaysOnTop(form->windowHandle(), form->windowFlags(), true));
+        else
+            form->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     }
     if (form->isVisible()) form->raise();
     return true;

@@ -6,6 +6,7 @@
 #include "MVARS.h"
 #include "Note_List.h"
 #include "ScreenList.h"
+#include "X11WindowState.h"
 #include "tvScheduleBlock.h"
 #include "tvScheduleEvaluator.h"
 #include "tvTVMessageDlg.h"
@@ -127,12 +128,10 @@ bool SetFormNonTopmost(QWidget* form)
 {
     if (!form) return false;
     if (form->windowFlags() & Qt::WindowStaysOnTopHint) {
-        const bool visible = form->isVisible();
-        const bool quiet = form->testAttribute(Qt::WA_ShowWithoutActivating);
-        form->setAttribute(Qt::WA_ShowWithoutActivating, true);
-        form->setWindowFlag(Qt::WindowStaysOnTopHint, false);
-        if (visible) form->show();
-        form->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
+        if (form->isVisible() && form->windowHandle())
+            form->overrideWindowFlags(SetWindowStaysOnTop(form->windowHandle(), form->windowFlags(), false));
+        else
+            form->setWindowFlag(Qt::WindowStaysOnTopHint, false);
     }
     return true;
 }

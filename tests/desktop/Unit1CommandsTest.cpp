@@ -818,3 +818,25 @@ TEST_F(CommandsTest, PanelServices)
 }
 
 } // namespace
+
+TEST(FormTopmost, ChangesTheLayerInPlace)
+{
+    // Hidden and shown again, a window would flicker and take the focus.
+    struct HideCounter : QObject {
+        int Hides = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Hide) ++Hides;
+            return false;
+        }
+    } counter;
+    QWidget form(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    form.show();
+    form.installEventFilter(&counter);
+    ASSERT_TRUE(SetFormNonTopmost(&form));
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    ASSERT_TRUE(SetFormTopmost(&form));
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(counter.Hides, 0);
+}
