@@ -25,6 +25,8 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QIcon>
 #include <QPointer>
 #include <QPushButton>
 #include <QRecursiveMutex>
@@ -48,6 +50,25 @@ const char* const HelpContextProperty = "tvHelpContext";
 const QString NoCaption = QStringLiteral("Enter new note");
 
 QColor FromTColor(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+// The pictures of ImageList1's alignment images, drawn here: lines set left, centred or
+// right; the header images start with a heavy line.
+QIcon AlignmentImage(int image)
+{
+    constexpr int Size = 16;
+    static constexpr int Widths[] = {12, 8, 10, 6};
+    QPixmap pixmap(Size, Size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    const int placement = image % 3;
+    for (int row = 0; row < 4; ++row) {
+        const int width = Widths[row];
+        const int left = placement == 0 ? 2 : placement == 1 ? (Size - width) / 2 : Size - 2 - width;
+        const bool heavy = image < TextLeftImage && row == 0;
+        painter.fillRect(left, 2 + row * 3 + (heavy ? 0 : 1), width, heavy ? 3 : 2, Qt::black);
+    }
+    return QIcon(pixmap);
+}
 int32_t ToTColor(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
 QFont FontOf(const tvFont& font)
@@ -124,7 +145,8 @@ void TFormNew::BuildMainPage()
     CheckBox4->setGeometry(240, 4, 257, 20);
 
     ToolBar1 = new QToolBar(TabSheet1);
-    ToolBar1->setGeometry(2, 2, 120, 24);
+    ToolBar1->setGeometry(2, 2, 120, 28);
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
     PopupMenu1 = new QMenu(this);
     N1 = PopupMenu1->addAction(QStringLiteral("Align Left"), this, &TFormNew::N1Click);
     N2 = PopupMenu1->addAction(QStringLiteral("Center"), this, &TFormNew::N2Click);
@@ -141,6 +163,8 @@ void TFormNew::BuildMainPage()
     ToolButton1->setPopupMode(QToolButton::InstantPopup);
     ToolBar1->addWidget(ToolButton2);
     ToolBar1->addWidget(ToolButton1);
+    QAction* const imaged[] = {N1, N2, N3, Leftalign1, Centeralign1, Rightalign1};
+    for (int image = HeaderLeftImage; image <= TextRightImage; ++image) imaged[image]->setIcon(AlignmentImage(image));
     SetHeaderImage(HeaderCentreImage);
     SetTextImage(TextLeftImage);
 }
@@ -657,16 +681,20 @@ void TFormNew::SetHeaderImage(int image)
 {
     HeaderImage = image;
     const QAction* items[] = {N1, N2, N3};
-    if (image >= HeaderLeftImage && image <= HeaderRightImage && items[image])
-        ToolButton2->setText(QStringLiteral("H ") + items[image]->text());
+    if (image >= HeaderLeftImage && image <= HeaderRightImage && items[image]) {
+        ToolButton2->setText(items[image]->text());
+        ToolButton2->setIcon(items[image]->icon());
+    }
 }
 
 void TFormNew::SetTextImage(int image)
 {
     TextImage = image;
     const QAction* items[] = {Leftalign1, Centeralign1, Rightalign1};
-    if (image >= TextLeftImage && image <= TextRightImage && items[image - TextLeftImage])
-        ToolButton1->setText(QStringLiteral("T ") + items[image - TextLeftImage]->text());
+    if (image >= TextLeftImage && image <= TextRightImage && items[image - TextLeftImage]) {
+        ToolButton1->setText(items[image - TextLeftImage]->text());
+        ToolButton1->setIcon(items[image - TextLeftImage]->icon());
+    }
 }
 
 void TFormNew::N1Click() { SetHeaderImage(HeaderLeftImage); }
