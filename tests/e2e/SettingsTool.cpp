@@ -4,10 +4,12 @@
 // DueNote=LEFT,TOP,WIDTH,HEIGHT adds a note due at every start at that rectangle, HiddenNote=
 // the same never due;
 // ExpectNotes=N fails (exit 3) unless the database holds N notes; ExpectText=T unless a note's
-// text is T; ExpectPanelPlace=X,Y unless the panel's stored place is X,Y.
+// text is T; ExpectAlarm=ITEM,HH:MM:SS unless a note has that fast-alarm item at that time of
+// day; ExpectPanelPlace=X,Y unless the panel's stored place is X,Y.
 #include "MVARS.h"
 #include "Note_List.h"
 #include "SelLang.h"
+#include "TDateTime.h"
 #include "Unit1.h"
 #include "tvNotesMainClasses.h"
 #include "tvScheduleBlock.h"
@@ -76,6 +78,22 @@ int main(int argc, char** argv)
             for (const auto& entry : core.Notes->Notes) found = found || entry->Note.Text == want;
             if (!found) {
                 std::fprintf(stderr, "tv-e2e-settings: no note has that text\n");
+                return 3;
+            }
+        } else if (arg.startsWith("ExpectAlarm=")) {
+            const QList<QByteArray> want = arg.mid(int(std::strlen("ExpectAlarm="))).split(',');
+            if (want.size() != 2) return 2;
+            bool found = false;
+            for (const auto& entry : core.Notes->Notes) {
+                const tvNoteTime& alarm = entry->Note.Alarm;
+                DateUtils::DateParts p;
+                if (alarm.QuickAlarmItem() != want[0].toInt() ||
+                    !DateUtils::TryDecodeDateTime(alarm.AlarmTime.GetTime(), p))
+                    continue;
+                found = found || QString::asprintf("%02d:%02d:%02d", int(p.Hour), int(p.Minute), int(p.Second)).toLatin1() == want[1];
+            }
+            if (!found) {
+                std::fprintf(stderr, "tv-e2e-settings: no note has that alarm\n");
                 return 3;
             }
         } else {
