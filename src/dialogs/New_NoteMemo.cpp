@@ -29,6 +29,8 @@ tvNoteMemo::tvNoteMemo(QWidget* parent) : QPlainTextEdit(parent)
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab goes on to the next control, as in every other box of the dialog.
+    setTabChangesFocus(true);
 }
 
 QString tvNoteMemo::Text() const

@@ -284,6 +284,15 @@ TEST_F(NoteDialogTest, TabsAndTypedEmojiStopAtTheLimit)
     EXPECT_TRUE(dialog->Memo1->Text().endsWith(emoji));
 }
 
+TEST_F(NoteDialogTest, TabInTheMemoGoesOnToTheNextControl)
+{
+    TFormNew* dialog = OpenDialog(nfmNew, MakeNote("Header", "text"));
+    dialog->Memo1->setFocus();
+    const QString before = dialog->Memo1->Text();
+    QTest::keyClick(dialog->Memo1, Qt::Key_Tab);
+    EXPECT_EQ(dialog->Memo1->Text(), before);
+}
+
 TEST_F(NoteDialogTest, AlignmentNeverWrittenShowsCentreAndLeft)
 {
     for (const uint8_t valid : {uint8_t(0), uint8_t(9)}) {
