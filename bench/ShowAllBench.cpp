@@ -1,5 +1,6 @@
 // Show All over 500 closed notes: the command's own work with windows that do nothing, the
 // stores of the notes and the automatic saves to notes.db that they set off included.
+#include "BenchHome.h"
 #include "MVARS.h"
 #include "Note_List.h"
 #include "SelLang.h"
@@ -115,17 +116,8 @@ BENCHMARK(BM_ShowAllOverFiveHundredClosedNotes)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // Every folder of the program, the home folder included, lies in a temporary folder.
     QTemporaryDir home(QDir::tempPath() + "/tvbench-home-XXXXXX");
-    for (const char* sub : {"config", "data", "cache", "runtime"}) QDir(home.path()).mkpath(sub);
-    QFile::setPermissions(home.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-    qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
-    qputenv("XDG_RUNTIME_DIR", (home.path() + "/runtime").toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
+    UseBenchHome(home.path());
     QApplication app(argc, argv);
     RedirectedSystemFolders folders(home.path() + "/folders");
     ScopedSystemFolders scoped(&folders);

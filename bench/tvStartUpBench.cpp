@@ -1,6 +1,7 @@
 // The program's start-up up to a shown panel with 10,000 stored notes (core, load, reminders,
 // settings, skin), beside its floor: a bare Qt window's first show plus the sqlite3 library
 // alone reading the same rows.
+#include "BenchHome.h"
 #include "MVARS.h"
 #include "Note_List.h"
 #include "SelLang.h"
@@ -110,17 +111,8 @@ BENCHMARK(BM_StartUpFloor)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // Every folder of the program, the home folder included, lies in a temporary folder.
     QTemporaryDir home(QDir::tempPath() + "/tvbench-home-XXXXXX");
-    for (const char* sub : {"config", "data", "cache", "runtime"}) QDir(home.path()).mkpath(sub);
-    QFile::setPermissions(home.path() + "/runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-    qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
-    qputenv("XDG_RUNTIME_DIR", (home.path() + "/runtime").toUtf8());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QStandardPaths::setTestModeEnabled(true);
+    UseBenchHome(home.path());
     QApplication app(argc, argv);
     RedirectedSystemFolders folders(home.path() + "/folders");
     ScopedSystemFolders scoped(&folders);

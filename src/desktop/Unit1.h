@@ -380,6 +380,9 @@ private:
     QString Hint(int n) const;
     // Pending events, as the note commands let them run between notes.
     void PumpMessages();
+    // Show All and Show Scheduled: each note outside the trash, fetched anew from a snapshot of
+    // the UIDs, with pending messages processed after every note.
+    void WalkNotesOutsideTrash(TNote& notes, const std::function<void(const QByteArray&, tvNoteList&)>& step);
     // Colours, size class and place of a new note from the template.
     void PlaceNewNote(tvOneNote& note);
     // A new record from the template, placed and dated; false without a template.

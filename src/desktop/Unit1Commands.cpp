@@ -138,6 +138,16 @@ bool SetFormNonTopmost(QWidget* form)
 
 void TForm1::PumpMessages() { ReminderSide->ProcessMessages(); }
 
+void TForm1::WalkNotesOutsideTrash(TNote& notes, const std::function<void(const QByteArray&, tvNoteList&)>& step)
+{
+    for (const QByteArray& uid : NoteUids(notes)) {
+        tvNoteList record;
+        if (notes.GetNote(uid, record) != TNote::Ok) continue;
+        if (!record.IsInTrash()) step(uid, record);
+        PumpMessages();
+    }
+}
+
 // ---- Hide All, Show All, Show Scheduled ----
 
 void TForm1::HideAllExecute()
@@ -211,13 +221,7 @@ void TForm1::ShowAllExecute()
         RestoreTopmost();
         if (answer != tvTVMessageDlg::IdYes) return;
     }
-    for (const QByteArray& uid : NoteUids(*notes)) {
-        tvNoteList record;
-        if (notes->GetNote(uid, record) != TNote::Ok) continue;
-        if (record.IsInTrash()) {
-            PumpMessages();
-            continue;
-        }
+    WalkNotesOutsideTrash(*notes, [&](const QByteArray& uid, tvNoteList& record) {
         bool changed = record.Note.RemindLaterTicks != -1;
         record.Note.RemindLaterTicks = -1;
         const bool open = !record.Shown && !record.InEditor;
@@ -254,8 +258,7 @@ void TForm1::ShowAllExecute()
             if (changed) notes->UpdateNote(uid, record);
             Reminders->OpenNoteWindow(uid, false);
         }
-        PumpMessages();
-    }
+    });
 }
 
 void TForm1::ScheduledExecute()
@@ -267,13 +270,7 @@ void TForm1::ScheduledExecute()
     PumpMessages();
     const MainLockScope lock(MainLock());
     const tvScheduleEvaluator evaluator(ReminderSide->TheClock());
-    for (const QByteArray& uid : NoteUids(*notes)) {
-        tvNoteList record;
-        if (notes->GetNote(uid, record) != TNote::Ok) continue;
-        if (record.IsInTrash()) {
-            PumpMessages();
-            continue;
-        }
+    WalkNotesOutsideTrash(*notes, [&](const QByteArray& uid, tvNoteList& record) {
         record.Note.RemindLaterTicks = -1;
         if (!record.Shown && !record.InEditor && record.ClosedByUser) {
             record.ClosedByUser = 0;
@@ -295,8 +292,7 @@ void TForm1::ScheduledExecute()
         evaluator.ComputeNextReminder(record, now, true);
         StampChange(record.Note, now);
         notes->UpdateNote(uid, record);
-        PumpMessages();
-    }
+    });
     // Notes whose time has come, evaluated as at start-up, open at once.
     Reminders->CheckDueReminders();
 }
