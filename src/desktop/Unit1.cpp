@@ -12,6 +12,7 @@
 #include "tvNotesMainClasses.h"
 #include "tvPanelSkin.h"
 #include "tvProgramOptions.h"
+#include "tvTVPicture.h"
 #include "tvScheduleEvaluator.h"
 #include "VieF.h"
 #include "tvTVMessageDlg.h"
@@ -667,7 +668,7 @@ void TForm1::SetPanelColor(int32_t color)
 {
     PanelColor = color;
     QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF));
+    p.setColor(QPalette::Window, tvQColor(color));
     setPalette(p);
 }
 

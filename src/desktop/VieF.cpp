@@ -10,6 +10,7 @@
 #include "tvNoteAnim.h"
 #include "tvPanelSkinParts.h"
 #include "tvSystemMessage.h"
+#include "tvTVPicture.h"
 #include "SoundService.h"
 #include "X11WindowState.h"
 #include "tvNoteDialogs.h"
@@ -28,16 +29,11 @@
 
 namespace {
 
-QColor ToQColor(int32_t c)
-{
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
 void SetTextColor(QWidget* w, int32_t color)
 {
     if (!w) return;
     QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, ToQColor(color));
+    p.setColor(QPalette::WindowText, tvQColor(color));
     w->setPalette(p);
 }
 
@@ -127,7 +123,7 @@ tvNoteFrame::tvNoteFrame(NoteWindow* owner) : QWidget(nullptr, Qt::Tool | Qt::Fr
 void tvNoteFrame::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), ToQColor(Owner->Note.BackColor));
+    p.fillRect(rect(), tvQColor(Owner->Note.BackColor));
 }
 
 namespace {
@@ -434,7 +430,7 @@ void NoteWindow::BuildControls()
     Panel = new TMyPanel(Frame.get());
     Panel->OwnerWindow = this;
     Panel->setGeometry(client);
-    Panel->Color = ToQColor(Note.BackColor);
+    Panel->Color = tvQColor(Note.BackColor);
     Panel->setMouseTracking(true);
     Panel->installEventFilter(Filter.get());
     Panel->show();
@@ -528,7 +524,7 @@ void NoteWindow::PaintBackground()
             for (int32_t column = 0; column <= size.width() / TileSize; ++column)
                 p.drawImage(column * TileSize, row * TileSize, tile);
     } else {
-        p.fillRect(bitmap.rect(), ToQColor(Note.BackColor));
+        p.fillRect(bitmap.rect(), tvQColor(Note.BackColor));
     }
     p.end();
     Background->Bitmap = bitmap;
@@ -620,7 +616,7 @@ void NoteWindow::ApplyColors()
 {
     ApplySkinColors();
     if (!Panel) return;
-    Panel->Color = ToQColor(Note.BackColor);
+    Panel->Color = tvQColor(Note.BackColor);
     Panel->update();
     if (Frame) Frame->update();
     SetTextColor(HeaderLabel, Note.HeaderColor);
@@ -686,7 +682,7 @@ void NoteWindow::ApplyLook()
     KeepOnMonitor();
     if (!Panel || !Vars) return;
     Panel->setGeometry(PanelRect());
-    Panel->Color = ToQColor(Note.BackColor);
+    Panel->Color = tvQColor(Note.BackColor);
     LayoutAndPaint();
     tvNotePlacement::NoteBox box = Box();
     if (tvNotePlacement::PullInsideDesktop(ScreenList::Current().Monitors(), box, !HiddenAtEdge())) {

@@ -13,6 +13,7 @@
 #include "tvPanelSkinParts.h"
 #include "tvScheduleEvaluator.h"
 #include "tvSystemMessage.h"
+#include "tvTVPicture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -49,7 +50,6 @@ constexpr int SkinFrameWidth = 3;
 const char* const HelpContextProperty = "tvHelpContext";
 const QString NoCaption = QStringLiteral("Enter new note");
 
-QColor FromTColor(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 // The pictures of ImageList1's alignment images, drawn here: lines set left, centred or
 // right; the header images start with a heavy line.
@@ -69,7 +69,6 @@ QIcon AlignmentImage(int image)
     }
     return QIcon(pixmap);
 }
-int32_t ToTColor(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
 QFont FontOf(const tvFont& font)
 {
@@ -240,14 +239,14 @@ QString TFormNew::Hint(int n) const { return Item(Language, &MLanguage::TextsAnd
 
 int32_t TFormNew::SwatchColor(const QLineEdit* swatch)
 {
-    return swatch ? ToTColor(swatch->palette().color(QPalette::Base)) : 0;
+    return swatch ? tvTColor(swatch->palette().color(QPalette::Base)) : 0;
 }
 
 void TFormNew::SetSwatchColor(QLineEdit* swatch, int32_t color)
 {
     if (!swatch) return;
     QPalette palette = swatch->palette();
-    palette.setColor(QPalette::Base, FromTColor(color));
+    palette.setColor(QPalette::Base, tvQColor(color));
     swatch->setPalette(palette);
 }
 
@@ -799,7 +798,7 @@ void TFormNew::ComboBox3Change()
             for (int c = 0; c <= SkinSampleWidth / SkinTileSize; ++c)
                 painter.drawImage(SkinTileSize * c, SkinTileSize * r, tile);
     }
-    const QColor back = FromTColor(skin->BackColor);
+    const QColor back = tvQColor(skin->BackColor);
     painter.fillRect(0, 0, SkinSampleWidth, SkinFrameWidth, back);
     painter.fillRect(0, SkinSampleHeight - SkinFrameWidth, SkinSampleWidth, SkinFrameWidth, back);
     painter.fillRect(0, 0, SkinFrameWidth, SkinSampleHeight, back);
@@ -807,13 +806,13 @@ void TFormNew::ComboBox3Change()
     const QFont headerFont = FontOf(Note.HeaderFont);
     const QString headerText = Caption(203);
     painter.setFont(headerFont);
-    painter.setPen(FromTColor(skin->HeaderColor));
+    painter.setPen(tvQColor(skin->HeaderColor));
     const QFontMetrics headerMetrics(headerFont);
     painter.drawText(10, 4 + headerMetrics.ascent(), headerText);
     const int h = headerMetrics.height();
     const QFont textFont = FontOf(Note.TextFont);
     painter.setFont(textFont);
-    painter.setPen(FromTColor(skin->TextColor));
+    painter.setPen(tvQColor(skin->TextColor));
     painter.drawText(10, 4 + h + QFontMetrics(textFont).ascent(), Caption(204));
     painter.end();
     ShowSkinSample();

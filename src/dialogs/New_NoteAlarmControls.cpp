@@ -57,7 +57,6 @@ QString tvShortDateText(TDateTime value)
     return QLocale().toString(tvDateOfValue(value), QLocale::ShortFormat);
 }
 
-QColor tvQColor(int32_t color) { return QColor::fromRgb(tvColorToPixel(color)); }
 
 // ---------------------------------------------------------------- pickers
 

@@ -4,6 +4,7 @@
 // whenever its item changes, and a page control asks before and tells after a page change by
 // the user. Dates and times are TDateTime values.
 #include "TDateTime.h"
+#include "tvTVPicture.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -29,8 +30,6 @@ TDateTime tvValueOfDate(const QDate& date);
 TDateTime tvValueOfTime(const QTime& time);
 // A date in the short date format of the user's locale.
 QString tvShortDateText(TDateTime value);
-// TColor (0x00BBGGRR) as drawn.
-QColor tvQColor(int32_t color);
 
 class tvDateTimePicker : public QDateTimeEdit {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "Launcher.h"
 #include "tvMainPanel.h"
+#include "tvTVPicture.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -88,12 +89,12 @@ std::optional<int32_t> TFormNewBase::RunColorDialog(int32_t startColor)
     if (ColorAnswer) {
         answer = ColorAnswer(startColor);
     } else {
-        const QColor start(startColor & 0xFF, (startColor >> 8) & 0xFF, (startColor >> 16) & 0xFF);
+        const QColor start = tvQColor(startColor);
         const QPointer<QColorDialog> dialog = new QColorDialog(start, this);
         const bool accepted = dialog->exec() == QDialog::Accepted && dialog;
         if (accepted && dialog->selectedColor().isValid()) {
             const QColor chosen = dialog->selectedColor();
-            answer = chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
+            answer = tvTColor(chosen);
         }
         delete dialog.data();
     }

@@ -135,6 +135,10 @@ uint32_t tvColorToPixel(int32_t color)
     return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
 
+QColor tvQColor(int32_t color) { return QColor::fromRgb(tvColorToPixel(color)); }
+
+int32_t tvTColor(const QColor& color) { return color.red() | (color.green() << 8) | (color.blue() << 16); }
+
 void tvDrawRectangle(QImage& bitmap, int32_t left, int32_t top, int32_t right, int32_t bottom,
                      int32_t penColor, int32_t brushColor)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // An uncompressed picture held in memory, and the routines that put it onto 32-bit bitmaps
 // (QImage in Format_RGB32, whose bytes lie blue, green, red, fourth byte) and image controls.
+#include <QColor>
 #include <QImage>
 #include <array>
 #include <cstdint>
@@ -57,6 +58,9 @@ QImage tvNewBitmap(int32_t width, int32_t height);
 // TColor (0x00BBGGRR, or a system colour) as a bitmap pixel value: blue, green, red in
 // memory, fourth byte 0.
 uint32_t tvColorToPixel(int32_t color);
+// The same as a colour to draw with, and a drawn colour back as a TColor.
+QColor tvQColor(int32_t color);
+int32_t tvTColor(const QColor& color);
 // A pen-and-brush rectangle as the platform canvas draws one: the outline in the pen colour,
 // the inside in the brush colour; clipped to the bitmap.
 void tvDrawRectangle(QImage& bitmap, int32_t left, int32_t top, int32_t right, int32_t bottom,
