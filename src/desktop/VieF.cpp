@@ -301,6 +301,22 @@ void NoteWindow::Command(tvNoteWindowHost::Command command)
     if (Host) Host->NoteCommand(*this, command);
 }
 
+void NoteWindow::RunCommand(tvNoteWindowHost::Command command)
+{
+    using H = tvNoteWindowHost;
+    switch (command) {
+    case H::CmdClose: CloseNote(); break;
+    case H::CmdHideToEdge: ToggleHideToEdge(); break;
+    case H::CmdRemindLater: RemindLater(); break;
+    case H::CmdDelete: DeleteNote(); break;
+    case H::CmdEditInDialog: EditInDialog(); break;
+    case H::CmdToggleOnTop: ToggleOnTop(); break;
+    case H::CmdQuickEdit: StartQuickEdit(); break;
+    case H::CmdContextMenu: ContextPopup(); break;
+    case H::CmdMemoMenu: MemoPopup(); break;
+    }
+}
+
 tvNotePlacement::NoteBox NoteWindow::Box() const
 {
     return {Note.Left, Note.Top, Note.Width, Note.Height};
