@@ -1,6 +1,7 @@
 """End-to-end cases of a note window's commands: the hide button and the box at the screen
 edge, the delete question, quick edit."""
 import re
+import time
 
 from e2e import TITLE, WIDTH, close_by_command, expect, need, note_windows, wait_for
 
@@ -66,6 +67,11 @@ def case_hide_to_edge_and_back(s):
     program, _ = s.start_panel()
     wid = wait_for("the box after a restart", lambda: window_at(s, box), timeout=20)
     expect(above(s, wid), "the box is not on top")
+    # The hover fade leaves a collapsed note alone: after more idle ticks than it waits, the
+    # box is still fully opaque.
+    time.sleep(5)
+    opacity = s.run(["xprop", "-id", wid, "_NET_WM_WINDOW_OPACITY"]).stdout
+    expect("not found" in opacity or "4294967295" in opacity, "the box faded: " + opacity)
     s.click(BOX_W // 2, RECT[1] + BOX_H // 2)
     wid = wait_for("the note back at its place", lambda: window_at(s, RECT), timeout=10)
     wait_for("the note back in its own layer", lambda: not above(s, wid), timeout=5)
@@ -129,3 +135,22 @@ def case_hide_all_and_show_all(s):
         wait_for(f"the note back at {r}", lambda r=r: window_at(s, r), timeout=15)
     close_by_command(s, program)
     stored(s, "ExpectNotes=3", *("ExpectEdge=0," + ",".join(map(str, r)) for r in rects))
+
+
+def case_on_top_button(s):
+    program, wid = start_with_note(s)
+    expect(not above(s, wid), "the note starts on top")
+    # The on-top buttons are the first of the header, 2 pixels from the left.
+    at = (RECT[0] + BORDER + 2 + BUTTON // 2, RECT[1] + BORDER + 4 + BUTTON // 2)
+    s.click(*at)
+    wait_for("the note on top", lambda: above(s, wid), timeout=5)
+    s.click(*at)
+    wait_for("the note out of the top layer", lambda: not above(s, wid), timeout=5)
+    s.click(*at)
+    wait_for("the note on top again", lambda: above(s, wid), timeout=5)
+    close_by_command(s, program)
+    # The window is gone with the program; the stored flag brings it back on top.
+    program, _ = s.start_panel()
+    wid = wait_for("the note window", lambda: window_at(s, RECT), timeout=20)
+    wait_for("the note on top after a restart", lambda: above(s, wid), timeout=5)
+    close_by_command(s, program)
