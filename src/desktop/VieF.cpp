@@ -999,6 +999,11 @@ void NoteWindow::ControlMouseDown(Qt::MouseButton button, Qt::MouseButtons butto
     if (HiddenAtEdge()) {
         Note.HiddenAtEdge = 0;
         StoreNote();
+        // The pointer's leaving is no longer the box's: the activation stays with the note.
+        MouseInside = false;
+        SavedForeground = 0;
+        if (HintTimer) HintTimer->stop();
+        QToolTip::hideText();
         RestoreFromEdge();
         return;
     }
@@ -1581,8 +1586,10 @@ void NoteWindow::SlideToEdge()
             }
         }
     }
-    MoveFrame(tvEdgeSteps::Box(p));
-    if (OnAnimationStep) OnAnimationStep(tvEdgeSteps::Box(p), 0);
+    // A screen change while events were processed put the box where it now belongs.
+    const QRect box = tvEdgeSteps::Box(*Hided);
+    MoveFrame(box);
+    if (OnAnimationStep) OnAnimationStep(box, 0);
 }
 
 void NoteWindow::SlideFromEdge()
