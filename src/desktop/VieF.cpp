@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -279,8 +280,13 @@ NoteWindow::~NoteWindow()
     for (QToolButton* b : {CloseButton, HideButton, RemindLaterButton, EditButton, OnTopOnButton, OnTopOffButton,
                            DeleteButton})
         delete b;
-    if (Memo) Memo->clear();
-    delete Memo;
+    if (Memo) {
+        // Its viewport's last events must not reach the filter through a half-destroyed memo.
+        tvNoteMemo* memo = std::exchange(Memo, nullptr);
+        memo->viewport()->removeEventFilter(Filter.get());
+        memo->clear();
+        delete memo;
+    }
     delete OkButton;
     delete CancelButton;
     delete SaveButton;
