@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTest>
+#include <QToolTip>
 #include <climits>
 
 using namespace DesktopFakes;
@@ -550,9 +551,20 @@ TEST_F(NoteWindowCommandsTest, TheCollapsedBoxTakesTheActivationAndGivesItBack)
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(w->Panel, &enter);
     EXPECT_TRUE(w->MouseInside);
+    // The hint shows a quarter of a second after the pointer entered, and stays.
+    QTest::qWait(100);
+    EXPECT_FALSE(QToolTip::isVisible());
+    QTest::qWait(400);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), w->PanelHint);
+    QTest::qWait(3000);
+    EXPECT_TRUE(QToolTip::isVisible());
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(w->Panel, &leave);
     EXPECT_FALSE(w->MouseInside);
+    // Qt lets a hidden tip go after a short fade.
+    QTest::qWait(500);
+    EXPECT_FALSE(QToolTip::isVisible());
     EXPECT_EQ(w->SavedForeground, 0u);
 }
 
