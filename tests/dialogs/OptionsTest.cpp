@@ -1,0 +1,521 @@
+#include "Options.h"
+
+#include "../appstate/StandInPanel.h"
+#include "../notes/NotesDbTestSupport.h"
+#include "HotKeyService.h"
+#include "MLanguage.h"
+#include "MVARS.h"
+#include "Note_List.h"
+#include "ScreenList.h"
+#include "SelLang.h"
+#include "SoundService.h"
+#include "SystemFolders.h"
+#include "tvHotKeyEdit.h"
+#include "tvNoteList.h"
+#include "tvNotesMainClasses.h"
+#include "tvProgramOptions.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRecursiveMutex>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace {
+
+// A note window as the dialog sees it: a record it reads, replaces and stores.
+class FakeNoteWindow : public tvNoteWindowView {
+public:
+    void ApplyLanguage() override {}
+    QWidget* Widget() override { return nullptr; }
+    void ApplyEditorFont() override {}
+    void GetNote(tvOneNote& note) const override { note = Note; }
+    void SetNote(const tvOneNote& note) override { Note = note; }
+    void StoreNote() override { ++Stores; }
+    tvOneNote Note;
+    int Stores = 0;
+};
+
+// The panel's side of the dialog: its hot keys through the fake service, the commands'
+// state and the reference to the dialog.
+class OptionsPanel : public StandInPanel {
+public:
+    tvPanelWindow* OptionsForm() override { return Options; }
+    void OptionsFormClosed(tvPanelWindow* window) override
+    {
+        if (window == Options) Options = nullptr;
+    }
+    void SetOptionsCommandsEnabled(bool enabled) override { CommandsEnabled = enabled; }
+    void RegisterHotKeys() override
+    {
+        MVARS& v = *Core->Vars;
+        for (const tvHotKey* k : {&v.HotKeyOptions, &v.HotKeyEditor, &v.HotKeyNewNote, &v.HotKeyQuickNote,
+                                  &v.HotKeyClipNote})
+            HotKeyService::Current().Register(k->Atom, k->Combination);
+        ++Registers;
+    }
+    void ReleaseHotKeysForOptions() override
+    {
+        MVARS& v = *Core->Vars;
+        for (const tvHotKey* k : {&v.HotKeyNewNote, &v.HotKeyEditor, &v.HotKeyOptions, &v.HotKeyQuickNote,
+                                  &v.HotKeyClipNote})
+            HotKeyService::Current().Unregister(k->Atom);
+    }
+    std::vector<tvNoteWindowView*> NoteWindows() override
+    {
+        std::vector<tvNoteWindowView*> views;
+        for (auto& w : Windows) views.push_back(&w);
+        return views;
+    }
+    QRecursiveMutex* MainLock() override { return &Lock; }
+    int32_t SaveSettings() override
+    {
+        Core->Vars->SaveSettings();
+        return 0;
+    }
+
+    tvPanelWindow* Options = nullptr;
+    bool CommandsEnabled = true;
+    int Registers = 0;
+    std::deque<FakeNoteWindow> Windows;
+    QRecursiveMutex Lock;
+};
+
+class OptionsTest : public ::testing::Test {
+protected:
+    OptionsTest() : Screens(FakeScreenList::SingleMonitor(1920, 1080)), ScreensScope(&Screens)
+    {
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+        Core = std::make_unique<tvNotesMainClasses>();
+        EXPECT_EQ(Core->Notes->Load(), 0);
+        Vars().OpenUiState();
+        Vars().OpenSettings();
+        Vars().LoadSettings();
+        Panel.Core = Core.get();
+        Panel.RegisterHotKeys();
+    }
+    ~OptionsTest() override
+    {
+        for (QPointer<TForm2>& d : Open)
+            if (d) delete d.data();
+        Form1 = nullptr;
+    }
+
+    MVARS& Vars() { return *Core->Vars; }
+    TNote& Notes() { return *Core->Notes; }
+
+    // Made and shown as the panel's Options command does.
+    TForm2* OpenDialog(int32_t page = -1)
+    {
+        auto* dialog = static_cast<TForm2*>(Factory.CreateOptionsDialog());
+        dialog->MessageAnswer = [this](QMessageBox::Icon, const QString& text) {
+            Asked.push_back(text);
+            if (DuringQuestion) DuringQuestion();
+            if (Answers.empty()) return QMessageBox::Cancel;
+            const QMessageBox::StandardButton a = Answers.front();
+            Answers.pop_front();
+            return a;
+        };
+        dialog->OpenFileAnswer = [this](const QString&) { return NextFile; };
+        Open.emplace_back(dialog);
+        Panel.Options = dialog;
+        Panel.SetOptionsCommandsEnabled(false);
+        dialog->SelectPage(page < 0 ? Vars().OptionsLastTab : page);
+        dialog->ShowModeless();
+        return dialog;
+    }
+
+    static void Settle()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::qWait(1);
+    }
+
+    QString StoredString(const char* key)
+    {
+        QString value;
+        Vars().Settings->GetWString(QString::fromLatin1(key), value);
+        return value;
+    }
+
+    QTemporaryDir Root;
+    RedirectedSystemFolders Folders{Root.path()};
+    ScopedSystemFolders FoldersScope{&Folders};
+    FakeScreenList Screens;
+    ScopedScreenList ScreensScope;
+    FakeHotKeyService Keys;
+    ScopedHotKeyService KeysScope{&Keys};
+    FakeSoundService Sound;
+    ScopedSoundService SoundScope{&Sound};
+    std::unique_ptr<tvNotesMainClasses> Core;
+    OptionsPanel Panel;
+    tvOptionsDialogMaker Factory;
+    std::vector<QPointer<TForm2>> Open;
+    std::vector<QString> Asked;
+    std::deque<QMessageBox::StandardButton> Answers;
+    std::function<void()> DuringQuestion;
+    std::optional<QString> NextFile;
+};
+
+TEST_F(OptionsTest, StoredValuesAreShownAndStoredBackByOk)
+{
+    Vars().RemindInterval = 900000;
+    Vars().AlphaMin = 101;
+    Vars().AlphaMax = 255;
+    Vars().AlphaSpeed = 2;
+    Vars().ClassicShowAll = false;
+    Vars().HotKeyClipNote.Combination = 0x560006;
+    TForm2* d = OpenDialog();
+    EXPECT_EQ(d->CSpinEdit2->value(), 15);
+    EXPECT_EQ(d->Label25->text(), "39%");
+    EXPECT_EQ(d->Label23->text(), "100%");
+    EXPECT_EQ(d->TrackBar3->value(), 10);
+    EXPECT_EQ(d->Label26->text(), "10%");
+    EXPECT_TRUE(d->CheckBox1->isChecked());
+    EXPECT_TRUE(d->CheckBox22->isChecked());
+    EXPECT_FALSE(d->CheckBox23->isChecked());
+    EXPECT_TRUE(d->CheckBox24->isChecked());
+    EXPECT_EQ(d->HotKey5->text(), "V");
+    EXPECT_EQ(d->Label8->text(), "Comic Sans MS,  12pt.");
+    EXPECT_EQ(Vars().OpenDialogCount, 1);
+    d->Button1->click();
+    EXPECT_TRUE(d->Closed());
+    EXPECT_EQ(Vars().RemindInterval, 900000);
+    EXPECT_EQ(Vars().AlphaMin, 100);
+    EXPECT_EQ(Vars().AlphaMax, 255);
+    EXPECT_FLOAT_EQ(Vars().AlphaSpeed, 2.0f);
+    EXPECT_FALSE(Vars().ClassicShowAll);
+    EXPECT_EQ(Vars().HotKeyClipNote.Combination, 0x560006);
+    EXPECT_EQ(Vars().OpenDialogCount, 0);
+    EXPECT_EQ(Panel.Options, nullptr);
+    EXPECT_TRUE(Panel.CommandsEnabled);
+    Settle();
+    EXPECT_TRUE(Open.back().isNull());
+}
+
+TEST_F(OptionsTest, OpacityPositionsAndLevels)
+{
+    for (int p = 0; p <= 100; ++p) EXPECT_EQ(TForm2::AlphaToPosition(TForm2::PositionToAlpha(p)), p) << p;
+    struct Case {
+        uint8_t Max, Min, StoredMin;
+        float Step;
+    };
+    // The last row: a highest level of 0 leaves no level below it.
+    const Case cases[] = {{100, 128, 99, 1.0f}, {255, 100, 100, 1.55f}, {0, 128, 0, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.Max));
+        Vars().AlphaMax = c.Max;
+        Vars().AlphaMin = c.Min;
+        TForm2* d = OpenDialog();
+        d->Button1->click();
+        EXPECT_EQ(Vars().AlphaMin, c.StoredMin);
+        EXPECT_EQ(Vars().AlphaRange, int(Vars().AlphaMax) - int(c.StoredMin));
+        EXPECT_NEAR(Vars().AlphaStep, c.Step, 1e-5);
+        Settle();
+    }
+}
+
+TEST_F(OptionsTest, HotKeysAreReleasedWhileOpenAndComeBackOnEveryClose)
+{
+    const int32_t old = Vars().HotKeyNewNote.Combination;
+    ASSERT_EQ(Keys.Held(Vars().HotKeyNewNote.Atom), old);
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way);
+        TForm2* d = OpenDialog();
+        for (const tvHotKey* k : {&Vars().HotKeyNewNote, &Vars().HotKeyEditor, &Vars().HotKeyOptions,
+                                  &Vars().HotKeyQuickNote, &Vars().HotKeyClipNote})
+            EXPECT_EQ(Keys.Held(k->Atom), 0);
+        EXPECT_FALSE(Panel.CommandsEnabled);
+        QTest::keyClick(d->HotKey1, Qt::Key_F9, Qt::AltModifier);
+        EXPECT_EQ(d->HotKey1->text(), "F9");
+        if (way == 0) d->Button2->click();
+        if (way == 1) d->close();
+        if (way == 2) QTest::keyClick(d, Qt::Key_Escape);
+        EXPECT_TRUE(d->Closed());
+        EXPECT_EQ(Keys.Held(Vars().HotKeyNewNote.Atom), old);
+        EXPECT_EQ(Vars().HotKeyNewNote.Combination, old);
+        Settle();
+    }
+    TForm2* d = OpenDialog();
+    QTest::keyClick(d->HotKey1, Qt::Key_F9, Qt::AltModifier);
+    d->Button1->click();
+    EXPECT_EQ(Vars().HotKeyNewNote.Combination, 0x780002);
+    EXPECT_EQ(Keys.Held(Vars().HotKeyNewNote.Atom), 0x780002);
+    Settle();
+
+    d = OpenDialog();
+    d->Button10->click();
+    Keys.Grabs.clear();
+    d->Button1->click();
+    for (const tvHotKey* k : {&Vars().HotKeyNewNote, &Vars().HotKeyEditor, &Vars().HotKeyOptions,
+                              &Vars().HotKeyQuickNote, &Vars().HotKeyClipNote})
+        EXPECT_EQ(k->Combination, 0);
+    EXPECT_TRUE(Keys.Grabs.empty());
+    Settle();
+
+    // Two rows with one key: the editor registers first and holds it.
+    d = OpenDialog();
+    d->Button11->click();
+    d->HotKey2->SetKey(0x79);
+    d->CheckBox11->setChecked(false);
+    d->CheckBox13->setChecked(true);
+    d->Button1->click();
+    EXPECT_EQ(Vars().HotKeyEditor.Combination, 0x790002);
+    EXPECT_EQ(Vars().HotKeyNewNote.Combination, 0x790002);
+    EXPECT_EQ(Keys.Held(Vars().HotKeyEditor.Atom), 0x790002);
+    EXPECT_EQ(Keys.Held(Vars().HotKeyNewNote.Atom), 0);
+}
+
+TEST_F(OptionsTest, HotKeyFieldHoldsOneKeyAndKeepsUnnamedOnes)
+{
+    Vars().HotKeyOptions.Combination = int32_t(0xFFFF0007u);
+    TForm2* d = OpenDialog();
+    EXPECT_EQ(d->HotKey3->text(), "");
+    QTest::keyClick(d->HotKey1, Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_EQ(d->HotKey1->Key(), 0x79u);
+    EXPECT_EQ(HotKeyService::VirtualKeyOfKeySym(0x31), 0x31u);
+    EXPECT_EQ(HotKeyService::VirtualKeyOfKeySym(0x76), 0x56u);
+    d->Button1->click();
+    EXPECT_EQ(uint32_t(Vars().HotKeyOptions.Combination), 0xFFFF0007u);
+}
+
+TEST_F(OptionsTest, CancelledSoundsAndFontsArePutBackInSettingsAndStore)
+{
+    const auto before = Vars().Sounds;
+    const QString storedRemind = StoredString("S_Remind");
+    TForm2* d = OpenDialog();
+    NextFile = Root.path() + "/chosen.wav";
+    d->Button5->click();
+    EXPECT_EQ(Vars().Sounds[0], *NextFile);
+    d->FontAnswer = [](const TFontData& start) {
+        TFontData f = start;
+        f.Name = "DejaVu Serif";
+        return std::optional<TFontData>(f);
+    };
+    d->Button3->click();
+    EXPECT_EQ(Vars().HeaderFont.GetName(), "DejaVu Serif");
+    // Something else saves the settings meanwhile.
+    Panel.SaveSettings();
+    EXPECT_EQ(StoredString("S_Remind"), *NextFile);
+    d->Button2->click();
+    EXPECT_EQ(Vars().Sounds, before);
+    EXPECT_EQ(Vars().HeaderFont.GetName(), "Comic Sans MS");
+    EXPECT_EQ(StoredString("S_Remind"), storedRemind);
+}
+
+TEST_F(OptionsTest, NewDefaultSoundReachesNotesPlayingTheOldOne)
+{
+    const QString old = Vars().Sounds[MVARS::SoundDefault];
+    auto add = [this](const QString& sound, bool plays) {
+        tvOneNote n = NotesDbTest::MakeNote("h", "t", NotesDbTest::At(2025, 3, 1));
+        n.SoundFile = sound;
+        n.PlaySound = plays;
+        return Notes().AddNewNote(n);
+    };
+    const QByteArray same = add(old, true), otherCase = add(old.toUpper(), true), silent = add(old, false),
+                     other = add("/x/other.wav", true);
+    Panel.Windows.emplace_back();
+    Panel.Windows.back().Note.SoundFile = old;
+    Panel.Windows.back().Note.PlaySound = 1;
+    TForm2* d = OpenDialog();
+    d->ComboBox1->setCurrentIndex(MVARS::SoundDefault);
+    const QString fresh = Root.path() + "/new.wav";
+    d->Edit1->setText(fresh);
+    d->Button1->click();
+    auto sound = [this](const QByteArray& uid) {
+        tvNoteList r;
+        Notes().GetNote(uid, r);
+        return r.Note.SoundFile;
+    };
+    EXPECT_EQ(sound(same), fresh);
+    EXPECT_EQ(sound(otherCase), old.toUpper());
+    EXPECT_EQ(sound(silent), old);
+    EXPECT_EQ(sound(other), "/x/other.wav");
+    EXPECT_EQ(Panel.Windows.back().Note.SoundFile, fresh);
+    EXPECT_EQ(Panel.Windows.back().Stores, 1);
+}
+
+TEST_F(OptionsTest, TestButtonPlaysOnlyRegularFiles)
+{
+    TForm2* d = OpenDialog();
+    const QString wav = Root.path() + "/a.wav";
+    QFile(wav).open(QIODevice::WriteOnly);
+    for (const QString& path : {Root.path(), QString(10000, u'x'), QString("a\nb.wav"), wav}) {
+        d->Edit1->setText(path);
+        d->Button6->click();
+    }
+    EXPECT_EQ(Sound.Played, std::vector<QString>{wav});
+}
+
+TEST_F(OptionsTest, AutostartFollowsTheBoxOnOk)
+{
+    const QString entry = Folders.AutostartFolder() + "/tolvane-notes.desktop";
+    TForm2* d = OpenDialog();
+    d->CheckBox4->setChecked(true);
+    d->Button1->click();
+    ASSERT_TRUE(QFile::exists(entry));
+    // 0600: the owner's alone.
+    EXPECT_EQ(QFile(entry).permissions() & 0x00FF, QFile::Permissions());
+    EXPECT_TRUE(QFile(entry).permissions() & QFile::WriteOwner);
+    Settle();
+    d = OpenDialog();
+    d->CheckBox4->setChecked(false);
+    d->Button2->click();
+    EXPECT_TRUE(QFile::exists(entry));
+    Settle();
+    d = OpenDialog();
+    d->CheckBox4->setChecked(false);
+    d->Button1->click();
+    EXPECT_FALSE(QFile::exists(entry));
+}
+
+TEST_F(OptionsTest, RestoreDefaultSettings)
+{
+    Vars().HotKeyNewNote.Combination = 0x410002;
+    TForm2* d = OpenDialog();
+    Answers = {QMessageBox::No};
+    d->Button15->click();
+    EXPECT_EQ(d->HotKey1->Key(), 0x41u);
+    Answers = {QMessageBox::Yes, QMessageBox::Ok};
+    d->Button15->click();
+    EXPECT_EQ(Asked.back(), "All program settings has been restored to default values.");
+    EXPECT_EQ(d->HotKey1->Key(), 0x79u);
+    EXPECT_TRUE(d->CheckBox10->isChecked());
+    EXPECT_EQ(Vars().OpenDialogCount, 1);
+    d->Button2->click();
+    Settle();
+
+    Notes().Close();
+    d = OpenDialog();
+    Answers = {QMessageBox::Yes, QMessageBox::Ok};
+    d->Button15->click();
+    EXPECT_EQ(Asked.back(), "Error on reset settings. Please, restart program. Error code: -2");
+}
+
+TEST_F(OptionsTest, TextsAndLanguageList)
+{
+    TForm2* d = OpenDialog();
+    EXPECT_EQ(d->windowTitle(), "Options");
+    EXPECT_EQ(d->size(), QSize(600, 424));
+    const QStringList tabs{"General", "Text parameters", "Others", "Skin Browser", "About"};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(d->PageControl1->tabText(i), tabs[i]);
+    EXPECT_EQ(d->GroupBox2->title(), "Program: ");
+    EXPECT_EQ(d->Label39->geometry().right() + 1, d->GroupBox8->width() - 8);
+    EXPECT_EQ(d->ComboBox2->count(), 29);
+    QStringList items;
+    for (int i = 0; i < d->ComboBox2->count(); ++i) items << d->ComboBox2->itemText(i);
+    EXPECT_EQ(items, SortedLanguageNames(Core->Language->Captions));
+    EXPECT_EQ(d->ComboBox2->currentText(), "English");
+}
+
+TEST_F(OptionsTest, PageMemoryAndAboutTimer)
+{
+    TForm2* d = OpenDialog();
+    d->PageControl1->setCurrentIndex(TForm2::PageOthers);
+    d->Button2->click();
+    Settle();
+    d = OpenDialog();
+    EXPECT_EQ(d->PageControl1->currentIndex(), TForm2::PageOthers);
+    d->Button2->click();
+    Settle();
+    d = OpenDialog(TForm2::PageAbout);
+    d->PageControl1Change();
+    EXPECT_EQ(d->PageControl1->currentIndex(), TForm2::PageAbout);
+    EXPECT_TRUE(d->Timer1->isActive());
+    EXPECT_EQ(d->Timer1->interval(), 10000);
+    EXPECT_EQ(Vars().OptionsLastTab, TForm2::PageOthers);
+}
+
+TEST_F(OptionsTest, EditorTextColourSurvivesTheNextShow)
+{
+    constexpr int32_t Red = 0x0000FF;
+    TForm2* d = OpenDialog();
+    d->FontAnswer = [](const TFontData& start) {
+        TFontData f = start;
+        f.Color = Red;
+        return std::optional<TFontData>(f);
+    };
+    d->Button16->click();
+    d->Button1->click();
+    EXPECT_EQ(Vars().EditorFont->Color, Red);
+    EXPECT_EQ(Vars().EditorTextColor, Red);
+    Settle();
+    d = OpenDialog();
+    EXPECT_EQ(d->Memo3->palette().color(QPalette::Text), QColor(255, 0, 0));
+    d->Button1->click();
+    EXPECT_EQ(Vars().EditorFont->Color, Red);
+}
+
+TEST_F(OptionsTest, CountdownQuestionIsAskedOnceAndKeepsTheBox)
+{
+    Vars().TurnOffMessage = false;
+    Answers = {QMessageBox::No};
+    TForm2* d = OpenDialog();
+    EXPECT_EQ(Asked.size(), 1u);
+    EXPECT_TRUE(d->CheckBox29->isChecked());
+    EXPECT_TRUE(d->CSpinEdit1->isEnabled());
+    Answers = {QMessageBox::Yes};
+    d->CheckBox29->setChecked(false);
+    EXPECT_FALSE(d->CSpinEdit1->isEnabled());
+    EXPECT_FALSE(d->CheckBox29->isChecked());
+}
+
+TEST_F(OptionsTest, PanelCloseDuringAQuestionEndsItAsCancel)
+{
+    Vars().TurnOffMessage = false;
+    TForm2* holder = nullptr;
+    DuringQuestion = [&] {
+        if (Panel.Options) static_cast<TForm2*>(Panel.Options)->CloseWindow();
+    };
+    const auto sounds = Vars().Sounds;
+    holder = OpenDialog();
+    const QPointer<TForm2> d(holder);
+    EXPECT_EQ(Panel.Options, nullptr);
+    ASSERT_FALSE(d.isNull());
+    EXPECT_TRUE(d->Closed());
+    EXPECT_EQ(Vars().OpenDialogCount, 0);
+    EXPECT_EQ(Keys.Held(Vars().HotKeyOptions.Atom), Vars().HotKeyOptions.Combination);
+    Settle();
+    EXPECT_TRUE(d.isNull());
+    EXPECT_EQ(Vars().Sounds, sounds);
+}
+
+TEST_F(OptionsTest, BadStoredNumbersStayInRange)
+{
+    struct Case {
+        int32_t Interval, Seconds;
+        float Speed;
+        int32_t StoredInterval, StoredSeconds;
+    };
+    const Case cases[] = {{1, 0, -5.0f, 60000, 3}, {2147483647, 1000000, 1e6f, 1200 * 60000, 300}};
+    for (const Case& c : cases) {
+        Vars().RemindInterval = c.Interval;
+        Vars().TurnOffSeconds = c.Seconds;
+        Vars().AlphaSpeed = c.Speed;
+        Vars().CurLanguage = "Nowhere";
+        TForm2* d = OpenDialog();
+        d->Button1->click();
+        EXPECT_EQ(Vars().RemindInterval, c.StoredInterval);
+        EXPECT_EQ(Vars().TurnOffSeconds, c.StoredSeconds);
+        EXPECT_EQ(Vars().CurLanguage, "English");
+        Settle();
+    }
+}
+
+} // namespace
