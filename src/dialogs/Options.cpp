@@ -88,6 +88,14 @@ TForm2::TForm2(QWidget* owner) : QDialog(nullptr)
     PageControl1->addTab(TabSheet6, QStringLiteral("Others"));
     PageControl1->addTab(TabSheet2, QStringLiteral("Skin Browser"));
     PageControl1->addTab(TabSheet5, QStringLiteral("About"));
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(TipTimerMs);
+    BuildGeneralPage();
+    BuildEnvironmentPage();
+    BuildOthersPage();
+    BuildSkinBrowserPage();
+    BuildAboutPage();
+    // After the pages, so that Tab goes through the page before the buttons.
     Button15 = new QPushButton(QStringLiteral("Restore default settings"), this);
     Button15->setGeometry(8, 392, 180, 25);
     Button1 = new QPushButton(QStringLiteral("OK"), this);
@@ -97,13 +105,6 @@ TForm2::TForm2(QWidget* owner) : QDialog(nullptr)
     Button2->setGeometry(434, 392, 75, 25);
     Button9 = new QPushButton(QStringLiteral("Help"), this);
     Button9->setGeometry(516, 392, 75, 25);
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(TipTimerMs);
-    BuildGeneralPage();
-    BuildEnvironmentPage();
-    BuildOthersPage();
-    BuildSkinBrowserPage();
-    BuildAboutPage();
     ConnectHandlers();
     // Centred on the screen.
     if (QScreen* screen = QGuiApplication::primaryScreen())

@@ -5,7 +5,8 @@
 // the same never due;
 // ExpectNotes=N fails (exit 3) unless the database holds N notes; ExpectText=T unless a note's
 // text is T; ExpectAlarm=ITEM,HH:MM:SS unless a note has that fast-alarm item at that time of
-// day; ExpectPanelPlace=X,Y unless the panel's stored place is X,Y.
+// day; ExpectPanelPlace=X,Y unless the panel's stored place is X,Y; ExpectTray=B unless the
+// start in the tray is B.
 #include "MVARS.h"
 #include "Note_List.h"
 #include "SelLang.h"
@@ -40,6 +41,12 @@ int main(int argc, char** argv)
             if (on && UpdateRunCounter() < 0) return 1;
         } else if (arg.startsWith("StartInTray=")) core.Vars->StartInTray = on;
         else if (arg.startsWith("AskBeforeClose=")) core.Vars->AskBeforeClose = on;
+        else if (arg.startsWith("ExpectTray=")) {
+            if (core.Vars->StartInTray != on) {
+                std::fprintf(stderr, "tv-e2e-settings: the start in the tray is not as expected\n");
+                return 3;
+            }
+        }
         else if (arg.startsWith("DueNote=") || arg.startsWith("HiddenNote=")) {
             const bool due = arg.startsWith("DueNote=");
             const QList<QByteArray> rect = arg.mid(arg.indexOf('=') + 1).split(',');
