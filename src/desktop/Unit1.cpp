@@ -411,6 +411,8 @@ void TForm1::PopupMenu1Popup()
             ShowPanel1->setIcon(QIcon(QPixmap::fromImage(ImageList1Ptr.Images[RestoreImage])));
         ShowPanel1->setText(Caption(64));
     }
+    // The notes folder cannot change under the options' default-note dialog.
+    NotesFolder1->setEnabled(NotesChangeFolder->isEnabled() && !(OptionsFormPtr && OptionsFormPtr->NoteDialogOpen()));
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event)

@@ -253,7 +253,8 @@ void TForm2::FormShow()
 {
     if (!Vars) return;
     TntCheckBox4->setChecked(!Vars->UseTrash);
-    // Step 2, the example's bitmap, belongs to the default-note example.
+    Image2Bitmap = QImage(Image2Width, Image2Height, QImage::Format_RGB32);
+    Image2Bitmap.fill(Qt::white);
     ShowFormTopmost(this);
     ComboBox2->setMaxVisibleItems(16);
     SavedFonts = {tvFont(), tvFont()};
@@ -369,7 +370,7 @@ void TForm2::FormShow()
     CheckBox20->setChecked(Vars->NoteRandColor);
     CheckBox21->setChecked(Vars->NoteRandPos);
     if (Vars->DefaultNote) *DefaultNoteCopy = *Vars->DefaultNote;
-    DrawDefaultNoteExample();
+    TabSheet6Show();
 
     CheckBox25->setChecked(Vars->ClipNoteEditable);
     CheckBox26->setChecked(Vars->PrintUseSign);
@@ -552,7 +553,7 @@ void TForm2::FormDestroy()
 {
     Timer1->stop();
     if (Form1) Form1->SetOptionsCommandsEnabled(true);
-    CloseNoteDialog();
+    if (NoteDialog) CloseNoteDialog();
     if (Form1) Form1->OptionsFormClosed(this);
     if (Form1) {
         QWidget* panel = Form1->PanelWidget();

@@ -6,6 +6,7 @@
 #include "tvStructs.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QMessageBox>
 #include <QPointer>
 #include <array>
@@ -155,11 +156,29 @@ public:
     void Button6Click();
     void Button7Click();
 
-    // Steps that later parts of the dialog fill in.
+    // The skin browser's refresh; the page lists no skins yet.
     void RefreshSkinBrowser() {}
-    void DrawDefaultNoteExample() {}
-    void ShowNextTip() {}
-    void CloseNoteDialog() {}
+
+    // Default note and tips.
+    static constexpr int Image2Width = 233, Image2Height = 129, Image3Width = 590, Image3Height = 193;
+    static constexpr int32_t TipWidth = 230, TipHeight = 161, TipSchemeCount = 9;
+    // Draws the note into the image at the note's left, top, width and height.
+    void DrawNotePreview(QImage& image, const tvOneNote& note);
+    // The note's text as the painter breaks it into lines at `width` pixels.
+    static QStringList WrapLines(const QString& text, const QFont& font, int width);
+    void TabSheet6Show();
+    void Button12Click();
+    void Button13Click();
+    void ShowNextTip();
+    void Image3Click();
+    void TntLabel2Click();
+    void TntLabel7Click();
+    void CloseNoteDialog();
+    const QImage& Image2Picture() const { return Image2Bitmap; }
+    const QImage& Image3Picture() const { return Image3Bitmap; }
+    // A uniform draw of 0 .. bound - 1 (bound > 0); the global generator when empty (tests
+    // seed their own).
+    std::function<uint32_t(uint32_t bound)> TipRandom;
 
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;
@@ -349,6 +368,8 @@ private:
     int32_t Memo3Color = 0, Edit3Color = 0;
     QString LastSignature;
     bool PageByCode = false;
+    QImage Image2Bitmap, Image3Bitmap;
+    uint32_t Draw(uint32_t bound);
 };
 
 // The panel's factory of options dialogs.

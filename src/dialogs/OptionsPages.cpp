@@ -335,6 +335,11 @@ void TForm2::ConnectHandlers()
     OnClick(Label19, [this] { Guarded([this] { Label19Click(); }); });
     OnClick(Label12, [this] { Guarded([this] { Label12Click(); }); });
     connect(Timer1, &QTimer::timeout, this, [this] { Guarded([this] { ShowNextTip(); }); });
+    bind(Button12, &QPushButton::clicked, &TForm2::Button12Click);
+    bind(Button13, &QPushButton::clicked, &TForm2::Button13Click);
+    OnClick(Image3, [this] { Guarded([this] { Image3Click(); }); });
+    OnClick(TntLabel2, [this] { Guarded([this] { TntLabel2Click(); }); });
+    OnClick(TntLabel7, [this] { Guarded([this] { TntLabel7Click(); }); });
 }
 
 // ---- handlers ----
@@ -518,7 +523,7 @@ void TForm2::Button3Click()
     Label8->setFont(tvQFontFromFontData(*font));
     Label8->setText(FontLabelText(*font));
     if (DefaultNoteCopy) DefaultNoteCopy->HeaderFont = Vars->HeaderFont;
-    DrawDefaultNoteExample();
+    TabSheet6Show();
     update();
 }
 
@@ -532,7 +537,7 @@ void TForm2::Button4Click()
     Label9->setFont(tvQFontFromFontData(*font));
     Label9->setText(FontLabelText(*font));
     if (DefaultNoteCopy) DefaultNoteCopy->TextFont = Vars->TextFont;
-    DrawDefaultNoteExample();
+    TabSheet6Show();
     update();
 }
 

@@ -8,6 +8,7 @@
 #include "tvOptionsDialog.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTest>
@@ -31,6 +32,8 @@ public:
         if (DuringShow) DuringShow();
     }
     void PageControl1Change() override { Log.push_back("page change"); }
+    bool NoteDialogOpen() const override { return NoteDialogShown; }
+    bool NoteDialogShown = false;
     void CloseWindow() override
     {
         Log.push_back("close");
@@ -131,6 +134,17 @@ TEST_F(PanelOptionsTest, ShutDownClosesTheDialogBeforeTheKeysAreReleased)
     EXPECT_EQ(Keys.Held(atom), 0);
     EXPECT_FALSE(Keys.Ungrabs.empty());
     EXPECT_EQ(Keys.Ungrabs.back().Id != 0, true);
+}
+
+TEST_F(PanelOptionsTest, NotesFolderWaitsForTheDefaultNoteDialog)
+{
+    Panel->OptionsExecute();
+    ASSERT_EQ(Factory.Made.size(), 1u);
+    emit Panel->PopupMenu1->aboutToShow();
+    EXPECT_TRUE(Panel->NotesFolder1->isEnabled());
+    Factory.Made[0]->NoteDialogShown = true;
+    emit Panel->PopupMenu1->aboutToShow();
+    EXPECT_FALSE(Panel->NotesFolder1->isEnabled());
 }
 
 } // namespace

@@ -1,5 +1,10 @@
 #include "Options.h"
 
+#include "New_Note.h"
+#include "tvScheduleBlock.h"
+#include "tvTVPicture.h"
+#include <QRandomGenerator>
+
 #include "../appstate/StandInPanel.h"
 #include "../notes/NotesDbTestSupport.h"
 #include "HotKeyService.h"
@@ -36,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <set>
 
 namespace {
 
@@ -84,6 +90,7 @@ public:
         return views;
     }
     QRecursiveMutex* MainLock() override { return &Lock; }
+    tvImageList* ImageList3() override { return &Tiles; }
     int32_t SaveSettings() override
     {
         Core->Vars->SaveSettings();
@@ -95,6 +102,7 @@ public:
     int Registers = 0;
     std::deque<FakeNoteWindow> Windows;
     QRecursiveMutex Lock;
+    tvImageList Tiles{20, 20};
 };
 
 class OptionsTest : public ::testing::Test {
@@ -516,6 +524,117 @@ TEST_F(OptionsTest, BadStoredNumbersStayInRange)
         EXPECT_EQ(Vars().CurLanguage, "English");
         Settle();
     }
+}
+
+TEST_F(OptionsTest, DefaultNoteExample)
+{
+    TForm2* d = OpenDialog();
+    d->DefaultNoteCopy->Header.clear();
+    d->DefaultNoteCopy->Text.clear();
+    d->TabSheet6Show();
+    const QImage& image = d->Image2Picture();
+    ASSERT_EQ(image.size(), QSize(233, 129));
+    EXPECT_EQ(QColor(image.pixel(5, 5)), QColor(0x00, 0x00, 0x80));
+    EXPECT_EQ(QColor(image.pixel(12, 12)), tvQColor(d->DefaultNoteCopy->BackColor));
+    EXPECT_TRUE(d->DefaultNoteCopy->Header.isEmpty());
+    EXPECT_TRUE(d->DefaultNoteCopy->Text.isEmpty());
+    EXPECT_EQ(d->DefaultNoteCopy->Left, Vars().DefaultNote->Left);
+
+    // Skin tiles fill the note from one pixel inside its frame.
+    for (int i = 0; i < 3; ++i) {
+        QImage tile(20, 20, QImage::Format_ARGB32);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x) tile.setPixel(x, y, qRgb(i * 80, x * 12, y * 12));
+        Panel.Tiles.Images.push_back(tile);
+    }
+    tvScheduleBlock block = d->DefaultNoteCopy->Alarm.Block();
+    block.SetUseSkin(1);
+    block.SetSkinIndex(2);
+    d->TabSheet6Show();
+    EXPECT_EQ(d->Image2Picture().pixel(220, 116), Panel.Tiles.Images[2].pixel(9, 5));
+    block.SetSkinIndex(99);
+    d->TabSheet6Show();
+    EXPECT_EQ(QColor(d->Image2Picture().pixel(220, 116)), tvQColor(d->DefaultNoteCopy->BackColor));
+}
+
+TEST_F(OptionsTest, DefaultNoteChangeCopiesOnlyOnOk)
+{
+    TForm2* d = OpenDialog();
+    const QString before = d->DefaultNoteCopy->Header;
+    for (const bool ok : {false, true}) {
+        QTimer::singleShot(0, d, [d, ok] {
+            ASSERT_NE(d->NoteDialog, nullptr);
+            auto* dialog = static_cast<TFormNew*>(d->NoteDialog);
+            dialog->Memo1->setPlainText("Changed\nbody");
+            if (ok)
+                dialog->Button1->click();
+            else
+                dialog->Button2->click();
+        });
+        d->Button12->click();
+        EXPECT_EQ(d->NoteDialog, nullptr);
+        EXPECT_EQ(d->DefaultNoteCopy->Header, ok ? QString("Changed") : before);
+    }
+    d->Button2->click();
+    Settle();
+
+    // The options dialog closed by the panel while the note dialog runs: nothing is copied.
+    d = OpenDialog();
+    const QPointer<TForm2> alive(d);
+    const QString kept = d->DefaultNoteCopy->Header;
+    QTimer::singleShot(0, d, [d] { d->CloseWindow(); });
+    d->Button12->click();
+    EXPECT_TRUE(alive && alive->Closed());
+    EXPECT_EQ(alive->DefaultNoteCopy->Header, kept);
+    Settle();
+    EXPECT_TRUE(alive.isNull());
+}
+
+TEST_F(OptionsTest, TipsAreSplitAndDrawnOncePerScheme)
+{
+    struct Case {
+        QString Text, Title, Body;
+    };
+    const Case cases[] = {{"abc", "", "bc"}, {"x.|y", "x", "y"}, {"Hi. a|b", "Hi", "a\r\nb"}, {".", "", ""}};
+    for (const Case& c : cases) {
+        const mTips tip = TForm2::SplitTip(54, c.Text);
+        EXPECT_EQ(QString::fromUtf8(tip.Title), c.Title) << c.Text.toStdString();
+        EXPECT_EQ(QString::fromUtf8(tip.Body), c.Body) << c.Text.toStdString();
+    }
+    QRandomGenerator seeded(7);
+    TForm2* d = OpenDialog(TForm2::PageAbout);
+    d->TipRandom = [&seeded](uint32_t bound) { return seeded.bounded(bound); };
+    d->PageControl1Change();
+    EXPECT_EQ(QString::fromUtf8(d->Tips[0]->Title), "Tolvane Notes");
+    EXPECT_EQ(QColor(d->Image3Picture().pixel(1, 1)), QColor(0, 0, 0xFF));
+    EXPECT_EQ(QColor(d->Image3Picture().pixel(2, 2)), QColor(0, 0, 0x80));
+    for (int i = 0; i < 8; ++i) QTest::mouseClick(d->Image3, Qt::LeftButton);
+    std::set<int32_t> schemes;
+    for (const auto& tip : d->Tips) schemes.insert(tip->Scheme);
+    EXPECT_EQ(schemes.size(), 9u);
+    EXPECT_EQ(*schemes.begin(), 0);
+    EXPECT_TRUE(d->Timer1->isActive());
+    EXPECT_EQ(d->Timer1->remainingTime() > 9000, true);
+    QTest::mouseClick(d->Image3, Qt::LeftButton);
+    EXPECT_EQ(d->TipIndex, 0);
+    int held = 0;
+    for (const auto& tip : d->Tips) held += tip->Scheme >= 0 ? 1 : 0;
+    EXPECT_EQ(held, 1);
+
+    // A source that always gives 0 still ends every draw.
+    d->TipRandom = [](uint32_t) { return 0u; };
+    for (int i = 0; i < 12; ++i) d->ShowNextTip();
+    EXPECT_EQ(d->TipIndex, 12 % 9);
+}
+
+TEST_F(OptionsTest, WrappedLinesBreakAtWordsAndLongWordsAnywhere)
+{
+    const QFont font(QStringLiteral("DejaVu Sans"), 9);
+    const QStringList lines = TForm2::WrapLines(QStringLiteral("a\r\nb\rc\nd"), font, 200);
+    EXPECT_EQ(lines, QStringList({"a", "b", "c", "d"}));
+    const QStringList longWord = TForm2::WrapLines(QString(200, u'w'), font, 50);
+    EXPECT_GT(longWord.size(), 3);
+    EXPECT_EQ(longWord.join(QString()), QString(200, u'w'));
 }
 
 } // namespace
