@@ -122,6 +122,9 @@ public:
     virtual void ApplyNoteFonts() {}
     // The options dialog has gone (OptionsForm is null from now on).
     virtual void OptionsFormClosed(tvPanelWindow*) {}
+    // A panel skin was applied: glyphs, background and the panel's mean colour (TColor) on
+    // screen, the note windows' header buttons repainted.
+    virtual void PanelSkinApplied(int32_t) {}
 };
 
 // The one main panel; null until it exists.

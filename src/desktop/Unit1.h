@@ -175,6 +175,7 @@ public:
     void ReleaseHotKeysForOptions() override;
     void SetOptionsCommandsEnabled(bool enabled) override;
     void OptionsFormClosed(tvPanelWindow* window) override;
+    void PanelSkinApplied(int32_t meanColor) override;
     // Closes the open options dialog as its close box does and waits until it is gone.
     void CloseOptionsForm();
 

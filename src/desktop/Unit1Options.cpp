@@ -3,6 +3,7 @@
 
 #include "HotKeyService.h"
 #include "MVARS.h"
+#include "tvImageControl.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -55,6 +56,15 @@ void TForm1::SetOptionsCommandsEnabled(bool enabled)
 void TForm1::OptionsFormClosed(tvPanelWindow* window)
 {
     if (window && window == OptionsFormPtr) OptionsFormPtr = nullptr;
+}
+
+void TForm1::PanelSkinApplied(int32_t meanColor)
+{
+    SetPanelColor(meanColor);
+    RefreshGlyphs();
+    Image1Ptr->update();
+    for (tvNoteWindowView* window : NoteWindows())
+        if (QWidget* w = window->Widget()) w->update();
 }
 
 void TForm1::ReleaseHotKeysForOptions()

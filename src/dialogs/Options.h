@@ -18,7 +18,10 @@
 class MLanguage;
 class MVARS;
 class TNote;
+class QAction;
 class QButtonGroup;
+class QListWidget;
+class QMenu;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -156,8 +159,41 @@ public:
     void Button6Click();
     void Button7Click();
 
-    // The skin browser's refresh; the page lists no skins yet.
-    void RefreshSkinBrowser() {}
+    // Skin Browser.
+    void RefreshSkinBrowser() { SkUpdExecute(); }
+    void SkUpdExecute();
+    void SkinBoxUpdateExecute();
+    void SkinButtonsUpdateExecute();
+    void SkinApplyExecute();
+    void ShowCurSkinInfoExecute();
+    void TntListBox1Click();
+    void TntListBox1ContextPopup(const QPoint& point);
+    void SwitchSkin1Click();
+    void TntButton3Click();
+    void Exportskin1Click();
+    void TntButton4Click();
+    void Deleteskin1Click();
+    void SkinExportExecute();
+    void SkinImportExecute();
+    // The outcome shown for a deletion: 0 deleted, -1 refused or failed, 1 ended silently.
+    int32_t SkinDeleteExecute();
+    void SkinDirExecute();
+    void TntCheckBox1Click();
+    void TntCheckBox2Click();
+    // 0 with the catalogue index, or -1 with -1.
+    int32_t SkinIndexOfItem(int32_t row, int32_t& index) const;
+    int32_t ItemOfSkinIndex(int32_t index, int32_t& row) const;
+    // The row text of a catalogue entry.
+    static QString SkinRowText(const class tvSkinInfo& entry, bool builtIn);
+    // A skin file that a deletion may remove: directly in the folder, ".tvs" in any case, a
+    // regular file or a link.
+    static bool MayDeleteSkinFile(const QString& path, const QString& folder);
+    std::function<std::optional<QString>(const QString& start)> SaveFileAnswer;
+    QListWidget* TntListBox1 = nullptr;
+    QLineEdit *TntEdit1 = nullptr, *TntEdit2 = nullptr, *TntEdit3 = nullptr;
+    QPlainTextEdit* TntMemo1 = nullptr;
+    QMenu* TntPopupMenu1 = nullptr;
+    QAction *SwitchSkin1 = nullptr, *Exportskin1 = nullptr, *Deleteskin1 = nullptr;
 
     // Default note and tips.
     static constexpr int Image2Width = 233, Image2Height = 129, Image3Width = 590, Image3Height = 193;
@@ -369,6 +405,10 @@ private:
     QString LastSignature;
     bool PageByCode = false;
     QImage Image2Bitmap, Image3Bitmap;
+    bool ListByCode = false;
+    void SelectRow(int32_t row);
+    int32_t SelectedRow() const;
+    class tvPanelSkin* Catalogue() const;
     uint32_t Draw(uint32_t bound);
 };
 

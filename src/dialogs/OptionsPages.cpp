@@ -7,7 +7,9 @@
 #include "New_NoteBase.h"
 #include "SelLang.h"
 #include "SoundService.h"
+#include "tvFolderBrowserDialog.h"
 #include "tvFontColorDialog.h"
+#include "tvTVMisc.h"
 #include "tvHotKeyEdit.h"
 #include "tvNotesMainClasses.h"
 #include "tvOneNote.h"
@@ -23,6 +25,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -252,6 +256,15 @@ void TForm2::BuildSkinBrowserPage()
 {
     QWidget* page = TabSheet2;
     TntLabel1 = Text(page, 6, 6, 200);
+    TntListBox1 = new QListWidget(page);
+    TntListBox1->setGeometry(6, 24, 206, 270);
+    TntListBox1->setSortingEnabled(true);
+    TntListBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    TntPopupMenu1 = new QMenu(this);
+    SwitchSkin1 = TntPopupMenu1->addAction(QString());
+    TntPopupMenu1->addSeparator();
+    Exportskin1 = TntPopupMenu1->addAction(QString());
+    Deleteskin1 = TntPopupMenu1->addAction(QString());
     TntButton1 = Button(page, 6, 300, 200);
     TntCheckBox1 = Box(page, 6, 330, 200);
     TntGroupBox2 = Group(page, 220, 4, 360, 140);
@@ -259,6 +272,18 @@ void TForm2::BuildSkinBrowserPage()
     TntLabel4 = Text(TntGroupBox2, 8, 48, 120);
     TntLabel5 = Text(TntGroupBox2, 8, 74, 120);
     TntLabel6 = Text(TntGroupBox2, 8, 100, 120);
+    TntEdit1 = new QLineEdit(TntGroupBox2);
+    TntEdit2 = new QLineEdit(TntGroupBox2);
+    TntEdit3 = new QLineEdit(TntGroupBox2);
+    int y = 18;
+    for (QLineEdit* e : {TntEdit1, TntEdit2, TntEdit3}) {
+        e->setReadOnly(true);
+        e->setGeometry(130, y, 222, 22);
+        y += 26;
+    }
+    TntMemo1 = new QPlainTextEdit(TntGroupBox2);
+    TntMemo1->setReadOnly(true);
+    TntMemo1->setGeometry(130, 96, 222, 38);
     TntGroupBox1 = Group(page, 220, 150, 360, 120);
     TntButton2 = Button(TntGroupBox1, 8, 20, 100);
     TntButton3 = Button(TntGroupBox1, 126, 20, 100);
@@ -336,6 +361,22 @@ void TForm2::ConnectHandlers()
     OnClick(Label12, [this] { Guarded([this] { Label12Click(); }); });
     connect(Timer1, &QTimer::timeout, this, [this] { Guarded([this] { ShowNextTip(); }); });
     bind(Button12, &QPushButton::clicked, &TForm2::Button12Click);
+    // Only the user's selection runs the click handler; one set by code runs nothing.
+    connect(TntListBox1, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!ListByCode) Guarded([this] { TntListBox1Click(); });
+    });
+    connect(TntListBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& point) {
+        Guarded([this, point] { TntListBox1ContextPopup(point); });
+    });
+    bind(SwitchSkin1, &QAction::triggered, &TForm2::SwitchSkin1Click);
+    bind(Exportskin1, &QAction::triggered, &TForm2::Exportskin1Click);
+    bind(Deleteskin1, &QAction::triggered, &TForm2::Deleteskin1Click);
+    bind(TntButton1, &QPushButton::clicked, &TForm2::SkinDirExecute);
+    bind(TntButton2, &QPushButton::clicked, &TForm2::SkinImportExecute);
+    bind(TntButton3, &QPushButton::clicked, &TForm2::TntButton3Click);
+    bind(TntButton4, &QPushButton::clicked, &TForm2::TntButton4Click);
+    bind(TntCheckBox1, &QCheckBox::clicked, &TForm2::TntCheckBox1Click);
+    bind(TntCheckBox2, &QCheckBox::clicked, &TForm2::TntCheckBox2Click);
     bind(Button13, &QPushButton::clicked, &TForm2::Button13Click);
     OnClick(Image3, [this] { Guarded([this] { Image3Click(); }); });
     OnClick(TntLabel2, [this] { Guarded([this] { TntLabel2Click(); }); });
@@ -791,6 +832,10 @@ void TForm2::ApplyLanguage()
     TntLabel2->setText(c(358));
     TntLabel7->setText(c(367));
     TntCheckBox2->setText(c(21));
+    TntListBox1->setToolTip(t(57));
+    SwitchSkin1->setText(c(364));
+    Exportskin1->setText(c(365));
+    Deleteskin1->setText(c(366));
     TntButton1->setToolTip(t(58));
     TntCheckBox1->setToolTip(t(59));
     TntButton2->setToolTip(t(60));
@@ -823,6 +868,9 @@ tvOptionsWindow* tvOptionsDialogMaker::CreateOptionsDialog()
 {
     tvNotesMainClasses* core = Form1 ? Form1->MainClasses() : nullptr;
     if (!core) return nullptr;
+    // The skins folder is chosen with Qt's folder dialog.
+    static tvFolderBrowserDialog folders;
+    if (core->Vars && core->Vars->Misc) core->Vars->Misc->SetFolderBrowser(&folders);
     auto* dialog = new TForm2(nullptr);
     dialog->Vars = core->Vars.get();
     dialog->Language = core->Language.get();

@@ -19,6 +19,15 @@
 #include "tvNoteList.h"
 #include "tvNotesMainClasses.h"
 #include "tvProgramOptions.h"
+#include "tvPanelSkin.h"
+#include "tvPanelSkinParts.h"
+#include "tvTNSkin.h"
+#include "tvTVMisc.h"
+#include "FolderBrowser.h"
+#include "TStream.h"
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMenu>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -635,6 +644,208 @@ TEST_F(OptionsTest, WrappedLinesBreakAtWordsAndLongWordsAnywhere)
     const QStringList longWord = TForm2::WrapLines(QString(200, u'w'), font, 50);
     EXPECT_GT(longWord.size(), 3);
     EXPECT_EQ(longWord.join(QString()), QString(200, u'w'));
+}
+
+// Skins written through the catalogue into the skins folder, and the panel's catalogue as
+// its start-up makes it.
+class SkinBrowserTest : public OptionsTest {
+protected:
+    struct ChosenFolder : FolderBrowser {
+        bool BrowseForFolder(const QString&, const QString&, QString& folder) override
+        {
+            folder = Next;
+            return !Next.isEmpty();
+        }
+        QString Next;
+    };
+
+    static std::unique_ptr<tvTNSkin> MakeSkin(const QString& name, const QString& version = "1.0")
+    {
+        auto skin = std::make_unique<tvTNSkin>();
+        std::copy(tvTNSkin::PanelSignature.begin(), tvTNSkin::PanelSignature.end(), skin->Signature.begin());
+        skin->Kind = skin->Subkind = skin->Version = 1;
+        skin->Width = 308;
+        skin->Height = 90;
+        skin->TransparentColor = 0xFF00FF;
+        skin->Name = name;
+        skin->VersionText = version;
+        skin->Bitmap->SetSize(308, 90);
+        return skin;
+    }
+    void WriteSkin(const QString& path, const QString& name, const QString& version = "1.0")
+    {
+        TMemoryStream out;
+        ASSERT_EQ(MakeSkin(name, version)->WriteToStream(out), 0);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(out.Bytes());
+    }
+    QString Folder() { return Vars().SkinsFolder; }
+    void MakeCatalogue()
+    {
+        QDir().mkpath(Folder());
+        Vars().PanelSkin = std::make_unique<tvPanelSkin>(Folder(), Vars().SkinFileName, Vars().StructsHelper.get());
+        Vars().PanelSkin->Vars = &Vars();
+        Vars().PanelSkinParts = std::make_unique<tvPanelSkinParts>(&Panel);
+        Vars().PanelSkin->InsertBuiltInEntry();
+        if (!Vars().PanelSkin->Selected) Vars().PanelSkin->CurrentIndex = 0;
+    }
+    QStringList Rows(TForm2* d)
+    {
+        QStringList rows;
+        for (int i = 0; i < d->TntListBox1->count(); ++i) rows << d->TntListBox1->item(i)->text();
+        return rows;
+    }
+    int RowOf(TForm2* d, const QString& text)
+    {
+        for (int i = 0; i < d->TntListBox1->count(); ++i)
+            if (d->TntListBox1->item(i)->text() == text) return i;
+        return -1;
+    }
+    void RightClick(TForm2* d, int row)
+    {
+        d->TntListBox1ContextPopup(d->TntListBox1->visualItemRect(d->TntListBox1->item(row)).center());
+        d->TntPopupMenu1->hide();
+    }
+    ChosenFolder Browser;
+};
+
+TEST_F(SkinBrowserTest, RowsSwitchExportAndDeleteActOnTheClickedSkin)
+{
+    WriteSkin(Folder() + "a.tvs", "Zeta");
+    WriteSkin(Folder() + "b.tvs", "alpha");
+    WriteSkin(Folder() + "c.tvs", "", "3");
+    MakeCatalogue();
+    TForm2* d = OpenDialog(TForm2::PageSkinBrowser);
+    const QStringList rows = Rows(d);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_TRUE(rows[0].startsWith(' '));
+    EXPECT_EQ(rows.mid(1), QStringList({"[No name] 3", "alpha 1.0", "Zeta 1.0"}));
+    EXPECT_EQ(d->TntListBox1->selectedItems().size(), 1);
+    EXPECT_EQ(d->TntListBox1->row(d->TntListBox1->selectedItems().first()), 0);
+    EXPECT_FALSE(d->TntButton3->isEnabled());
+    EXPECT_FALSE(d->TntButton4->isEnabled());
+    RightClick(d, 0);
+    EXPECT_FALSE(d->Exportskin1->isEnabled());
+    EXPECT_FALSE(d->SwitchSkin1->isEnabled());
+
+    RightClick(d, RowOf(d, "Zeta 1.0"));
+    EXPECT_TRUE(d->SwitchSkin1->isEnabled());
+    d->SwitchSkin1->trigger();
+    EXPECT_EQ(QFileInfo(Vars().SkinFileName).fileName(), "a.tvs");
+    EXPECT_EQ(QFileInfo(StoredString("SK_FileName")).fileName(), "a.tvs");
+    EXPECT_TRUE(d->TntButton4->isEnabled());
+    RightClick(d, RowOf(d, "Zeta 1.0"));
+    EXPECT_FALSE(d->SwitchSkin1->isEnabled());
+
+    const QString exported = Root.path() + "/out.tvs";
+    d->SaveFileAnswer = [&](const QString& start) {
+        EXPECT_EQ(QFileInfo(start).fileName(), "a.tvs");
+        return std::optional<QString>(exported);
+    };
+    RightClick(d, RowOf(d, "Zeta 1.0"));
+    d->Exportskin1->trigger();
+    EXPECT_EQ(Asked.back(), "The skin has been exported");
+    QFile out(exported), in(Folder() + "a.tvs");
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly) && in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(out.readAll(), in.readAll());
+
+    Vars().WarnOnSkinDelete = true;
+    Answers = {QMessageBox::No};
+    RightClick(d, RowOf(d, "alpha 1.0"));
+    d->Deleteskin1->trigger();
+    EXPECT_TRUE(QFile::exists(Folder() + "b.tvs"));
+    Answers = {QMessageBox::Yes, QMessageBox::Ok};
+    RightClick(d, RowOf(d, "alpha 1.0"));
+    d->Deleteskin1->trigger();
+    EXPECT_FALSE(QFile::exists(Folder() + "b.tvs"));
+    EXPECT_EQ(Asked.back(), "The skin has been deleted");
+    // The selected skin stays where it was.
+    EXPECT_EQ(QFileInfo(Vars().SkinFileName).fileName(), "a.tvs");
+}
+
+TEST_F(SkinBrowserTest, DeletingAnotherRowFromTheMenuKeepsTheSelectedSkin)
+{
+    for (const char* name : {"alpha", "beta", "delta", "gamma"}) WriteSkin(Folder() + name + ".tvs", name);
+    MakeCatalogue();
+    Vars().WarnOnSkinDelete = false;
+    TForm2* d = OpenDialog(TForm2::PageSkinBrowser);
+    ASSERT_EQ(RowOf(d, "delta 1.0"), 3);
+    RightClick(d, 3);
+    d->SwitchSkin1->trigger();
+    RightClick(d, RowOf(d, "alpha 1.0"));
+    d->Deleteskin1->trigger();
+    EXPECT_EQ(QFileInfo(Vars().SkinFileName).fileName(), "delta.tvs");
+    EXPECT_EQ(d->TntListBox1->selectedItems().first()->text(), "delta 1.0");
+
+    // The selected row itself: the row number stays, here the new last row.
+    d->TntListBox1->setCurrentRow(RowOf(d, "gamma 1.0"));
+    EXPECT_EQ(QFileInfo(Vars().SkinFileName).fileName(), "gamma.tvs");
+    d->TntButton4->click();
+    EXPECT_EQ(d->TntListBox1->selectedItems().first()->text(), "delta 1.0");
+    EXPECT_EQ(QFileInfo(Vars().SkinFileName).fileName(), "delta.tvs");
+}
+
+TEST_F(SkinBrowserTest, DeleteRemovesOnlyCataloguedFilesInTheFolder)
+{
+    const QString outside = Root.path() + "/outside.tvs";
+    WriteSkin(outside, "Outside");
+    ASSERT_TRUE(QFile::link(outside, Folder() + "l.tvs"));
+    MakeCatalogue();
+    Vars().WarnOnSkinDelete = false;
+    TForm2* d = OpenDialog(TForm2::PageSkinBrowser);
+    const int row = RowOf(d, "Outside 1.0");
+    ASSERT_GT(row, 0);
+    RightClick(d, row);
+    d->Deleteskin1->trigger();
+    EXPECT_FALSE(QFileInfo(Folder() + "l.tvs").isSymLink());
+    EXPECT_TRUE(QFile::exists(outside));
+    EXPECT_FALSE(TForm2::MayDeleteSkinFile(Root.path() + "/outside.tvs", Folder()));
+    EXPECT_FALSE(TForm2::MayDeleteSkinFile(Folder() + "../x.tvs", Folder()));
+    EXPECT_FALSE(TForm2::MayDeleteSkinFile(Folder(), Folder()));
+    QDir().mkpath(Folder() + "dir.tvs");
+    EXPECT_FALSE(TForm2::MayDeleteSkinFile(Folder() + "dir.tvs", Folder()));
+}
+
+TEST_F(SkinBrowserTest, ImportFolderAndBoxes)
+{
+    MakeCatalogue();
+    TForm2* d = OpenDialog(TForm2::PageSkinBrowser);
+    const QString source = Root.path() + "/new.TVS";
+    WriteSkin(source, "Imported");
+    NextFile = source;
+    d->TntButton2->click();
+    EXPECT_EQ(Asked.back(), "The skin has been imported");
+    EXPECT_EQ(d->TntListBox1->selectedItems().first()->text(), "Imported 1.0");
+    EXPECT_EQ(QFileInfo(Vars().SkinFileName).absolutePath(), QFileInfo(Folder()).absolutePath());
+    const QString junk = Root.path() + "/junk.tvs";
+    QFile f(junk);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a skin");
+    f.close();
+    const int before = d->TntListBox1->count();
+    NextFile = junk;
+    d->TntButton2->click();
+    EXPECT_EQ(Asked.back(), "Error occurs during the operation. Skin has not been imported.");
+    EXPECT_EQ(d->TntListBox1->count(), before);
+
+    Vars().Misc->SetFolderBrowser(&Browser);
+    const QString current = Vars().SkinsFolder;
+    Browser.Next = current.chopped(1);
+    d->TntButton1->click();
+    EXPECT_EQ(Vars().SkinsFolder, current);
+    EXPECT_FALSE(Vars().SkinFileName.isEmpty());
+    const QString other = Root.path() + "/other";
+    QDir().mkpath(other);
+    Browser.Next = other;
+    d->TntButton1->click();
+    EXPECT_EQ(Vars().SkinsFolder, other + "/");
+    EXPECT_EQ(StoredString("SK_SkinFolder"), other + "/");
+    EXPECT_TRUE(Vars().SkinFileName.isEmpty());
+
+    d->TntCheckBox1->click();
+    d->Button2->click();
+    EXPECT_TRUE(Vars().RandomSkin);
 }
 
 } // namespace
