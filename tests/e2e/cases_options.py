@@ -109,3 +109,38 @@ def case_options_close_stores_nothing(s):
     close_by_command(s, program)
     expect(program.returncode == 0, f"exit code {program.returncode}")
     expect(settings_row(s) == before, "the settings row changed")
+
+
+def grab(s, x, y, w, h, name):
+    from cases_hotkeys import read_ppm
+    shot = os.path.join(s.root, name)
+    out = s.run([s.grab_tool, str(x), str(y), str(w), str(h), shot])
+    expect(out.returncode == 0, "no screenshot: " + out.stderr)
+    return read_ppm(shot)
+
+
+def case_options_skin_browser(s):
+    need("xdotool")
+    tool = s.run([s.settings_tool, "FirstStartDone=1", "TwoSkins=1", "OptionsPage=3"], timeout=30)
+    expect(tool.returncode == 0, "skins not written: " + tool.stderr)
+    program, panel = s.start_panel()
+    s.run(["xdotool", "key", "ctrl+F11"])
+    wid = wait_options(s)
+    s.run(["xdotool", "windowactivate", "--sync", wid])
+    time.sleep(0.3)
+    # The Skin Browser is the page on show: its list takes the first Tab, and Down chooses the
+    # row after the built-in skin, "blue 1.0".
+    s.run(["xdotool", "key", "--delay", "120", "Tab", "Down"])
+    blue = lambda: grab(s, REST_X + 100, REST_Y + 8, 1, 1, "panel.ppm")[2][0][0] == b"\x00\x00\xff"
+    expect(wait_for("the panel in the blue skin", blue, timeout=10), "the panel is not blue")
+    # The next page is About, with its tips.
+    s.run(["xdotool", "key", "ctrl+Tab"])
+    info = s.window_info(wid)
+    def navy():
+        w, h, rows = grab(s, info["x"], info["y"], info["w"], info["h"], "about.ppm")
+        return sum(1 for row in rows for px in row if px == b"\x00\x00\x80") > 1000
+    expect(wait_for("the tips on the About page", navy, timeout=10), "no tips image")
+    close_by_command(s, program)
+    expect(program.returncode == 0, f"exit code {program.returncode}")
+    kept = s.run([s.settings_tool, "ExpectSkinFile=blue.tvs"], timeout=30)
+    expect(kept.returncode == 0, "the skin is not stored: " + kept.stderr)
