@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 
 #include "../appstate/StandInPanel.h"
+#include "../notes/FakeLauncher.h"
 #include "../notes/NotesDbTestSupport.h"
 #include "HotKeyService.h"
 #include "MLanguage.h"
@@ -846,6 +847,36 @@ TEST_F(SkinBrowserTest, ImportFolderAndBoxes)
     d->TntCheckBox1->click();
     d->Button2->click();
     EXPECT_TRUE(Vars().RandomSkin);
+}
+
+TEST_F(SkinBrowserTest, ExportOverTheActiveSkinReloadsIt)
+{
+    WriteSkin(Folder() + "a.tvs", "First");
+    WriteSkin(Folder() + "b.tvs", "Second");
+    MakeCatalogue();
+    TForm2* d = OpenDialog(TForm2::PageSkinBrowser);
+    d->TntListBox1->setCurrentRow(RowOf(d, "First 1.0"));
+    ASSERT_EQ(QFileInfo(Vars().SkinFileName).fileName(), "a.tvs");
+    // "Second" exported over the active skin's file: the active skin is read from it again.
+    d->SaveFileAnswer = [this](const QString&) { return std::optional<QString>(Folder() + "a.tvs"); };
+    RightClick(d, RowOf(d, "Second 1.0"));
+    d->Exportskin1->trigger();
+    EXPECT_EQ(Asked.back(), "The skin has been exported");
+    ASSERT_NE(Vars().PanelSkin->ActiveSkin, nullptr);
+    EXPECT_EQ(Vars().PanelSkin->ActiveSkin->Name, "Second");
+    EXPECT_EQ(QFileInfo(Vars().SkinFileName).fileName(), "a.tvs");
+}
+
+TEST_F(OptionsTest, LinksGoToTheLauncher)
+{
+    FakeLauncher links;
+    Vars().LinkLauncher = &links;
+    TForm2* d = OpenDialog(TForm2::PageAbout);
+    for (QLabel* label : {d->TntLabel2, d->TntLabel7, d->Label14, d->Label19, d->Label12})
+        QTest::mouseClick(label, Qt::LeftButton);
+    ASSERT_EQ(links.Calls.size(), 5u);
+    for (const auto& call : links.Calls) EXPECT_TRUE(call.Url.scheme().startsWith("http"));
+    Vars().LinkLauncher = nullptr;
 }
 
 } // namespace
