@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -110,6 +111,8 @@ public:
     int32_t CloseSettings();
     int32_t RegisterSettings();
     int32_t SaveSettings();
+    // SaveSettings for the named keys only; the other keys of the store stay as they are.
+    int32_t SaveSettingKeys(const QStringList& keys);
     int32_t LoadSettings();
     int32_t OpenUiState();
     int32_t CloseUiState();

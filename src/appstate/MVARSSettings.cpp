@@ -500,6 +500,19 @@ int32_t MVARS::SaveSettings()
     return 0;
 }
 
+int32_t MVARS::SaveSettingKeys(const QStringList& keys)
+{
+    if (!Settings) return 0;
+    Settings->SuspendAutoSave();
+    for (const SettingRow& row : SettingRows)
+        if (keys.contains(QString::fromLatin1(row.Key), Qt::CaseInsensitive))
+            SetReplacingType(*Settings, row.Type, QString::fromLatin1(row.Key), QString::fromUtf8(row.Group),
+                             row.Get(*this));
+    Settings->ResumeAutoSave();
+    Settings->Save();
+    return 0;
+}
+
 int32_t MVARS::LoadSettings()
 {
     if (!Settings) return 0;

@@ -185,16 +185,19 @@ void TLangF::ApplyLanguage()
         Button1->setText(Item(captions, CaptionSelect));
         Button2->setText(Item(captions, CaptionCancel));
     }
-    // The list keeps its items sorted as a sorted list box does: by text, without regard to
-    // case.
+    ListBox1->clear();
+    ListBox1->addItems(SortedLanguageNames(captions));
+}
+
+QStringList SortedLanguageNames(const QStringList& captions)
+{
     QStringList names;
     for (qsizetype i : LanguageItems) names << Item(captions, i);
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(names.begin(), names.end(),
                      [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
-    ListBox1->clear();
-    ListBox1->addItems(names);
+    return names;
 }
 
 void TLangF::InitHelpContexts()

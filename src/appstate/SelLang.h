@@ -2,6 +2,7 @@
 // The first-start language dialog, the start counter and starting with the session.
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 class MLanguage;
@@ -29,6 +30,10 @@ void SetRunAtStartup(bool on, const QString& programPath);
 // The entry's Exec value for a program file: the path in double quotes, escaped as desktop
 // entries require.
 QString AutostartExecValue(const QString& programPath);
+
+// The display names of the languages from the Captions list, sorted as a sorted list box
+// sorts them: by text, without regard to case.
+QStringList SortedLanguageNames(const QStringList& captions);
 
 class TLangF : public QDialog {
     Q_OBJECT

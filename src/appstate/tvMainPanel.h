@@ -10,6 +10,7 @@ class QRecursiveMutex;
 class QSystemTrayIcon;
 class QWidget;
 class tvNoteDialogView;
+class tvOneNote;
 class tvImageControl;
 class tvImageList;
 class tvNotesMainClasses;
@@ -30,6 +31,10 @@ public:
     // Styles the quick-edit memo, when the window has one, with the editor font, the note's
     // text colour and the editor alignment; the memo's background stays.
     virtual void ApplyEditorFont() = 0;
+    // The window's working record: read, replaced, and written to the collection.
+    virtual void GetNote(tvOneNote&) const {}
+    virtual void SetNote(const tvOneNote&) {}
+    virtual void StoreNote() {}
 };
 
 // The notes editor with its find dialog.
@@ -105,6 +110,21 @@ public:
     virtual const Clock* TheClock() { return nullptr; }
     // MVARS::SaveSettings; 0.
     virtual int32_t SaveSettings() { return 0; }
+
+    // Services of the panel for the options dialog.
+    // The five global hot keys registered from the settings, with their action shortcuts;
+    // released in the order new note, editor, options, quick note, clipboard note.
+    virtual void RegisterHotKeys() {}
+    virtual void ReleaseHotKeysForOptions() {}
+    // The Options and About commands.
+    virtual void SetOptionsCommandsEnabled(bool) {}
+    // The note fonts of the settings on every shown note window.
+    virtual void ApplyNoteFonts() {}
+    // The options dialog has gone (OptionsForm is null from now on).
+    virtual void OptionsFormClosed(tvPanelWindow*) {}
+    // A panel skin was applied: glyphs, background and the panel's mean colour (TColor) on
+    // screen, the note windows' header buttons repainted.
+    virtual void PanelSkinApplied(int32_t) {}
 };
 
 // The one main panel; null until it exists.

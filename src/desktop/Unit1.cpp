@@ -144,8 +144,8 @@ void TForm1::BuildActions()
     ShowAll = MakeAction("ShowAll", true);
     HideAll = MakeAction("HideAll", true);
     Editor = MakeAction("Editor", false);
-    Options = MakeAction("Options", false);
-    About = MakeAction("About", false);
+    Options = MakeAction("Options", true);
+    About = MakeAction("About", true);
     pMinimize = MakeAction("pMinimize", true);
     pClose = MakeAction("pClose", true);
     pRestore = MakeAction("pRestore", true);
@@ -165,6 +165,8 @@ void TForm1::BuildActions()
     connect(Scheduled, &QAction::triggered, this, &TForm1::ScheduledExecute);
     connect(ShowAll, &QAction::triggered, this, &TForm1::ShowAllExecute);
     connect(HideAll, &QAction::triggered, this, &TForm1::HideAllExecute);
+    connect(Options, &QAction::triggered, this, &TForm1::OptionsExecute);
+    connect(About, &QAction::triggered, this, &TForm1::AboutExecute);
 }
 
 void TForm1::BuildControls()
@@ -409,6 +411,8 @@ void TForm1::PopupMenu1Popup()
             ShowPanel1->setIcon(QIcon(QPixmap::fromImage(ImageList1Ptr.Images[RestoreImage])));
         ShowPanel1->setText(Caption(64));
     }
+    // The notes folder cannot change under the options' default-note dialog.
+    NotesFolder1->setEnabled(NotesChangeFolder->isEnabled() && !(OptionsFormPtr && OptionsFormPtr->NoteDialogOpen()));
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event)
@@ -829,6 +833,7 @@ void TForm1::RunShutDown()
     Timer1->stop();
     // Dialogs take themselves out of the list only while the program is not shutting down.
     FreeNoteDialogs(true);
+    CloseOptionsForm();
     ShuttingDownPtr = true;
     Reminders->DestroyAnimations();
     UnregisterHotKeys();
@@ -891,6 +896,7 @@ int TForm1::CloseNotesFolder()
     }
     setEnabled(false);
     CloseAllNoteDialogs();
+    CloseOptionsForm();
     if (TNote* notes = Notes(); notes && Reminders->NoteWindows) {
         // The open notes are put away until their next time, so the reopened folder does not
         // bring them all back at once.

@@ -6,6 +6,7 @@
 #include "tvReminderLoop.h"
 #include "tvMainPanel.h"
 #include "tvNoteDialogs.h"
+#include "tvOptionsDialog.h"
 #include "tvPanelSkinParts.h"
 
 #include <QList>
@@ -87,7 +88,7 @@ public:
     bool LockNoteWindows() override { return true; }
     bool UnlockNoteWindows() override { return true; }
     tvNotesEditorView* NotesEditor() override { return nullptr; }
-    tvPanelWindow* OptionsForm() override { return nullptr; }
+    tvPanelWindow* OptionsForm() override { return OptionsFormPtr; }
     tvPanelWindow* RemindForm() override { return nullptr; }
     tvPanelWindow* FolderForm() override;
     tvPanelWindow* LangForm() override { return nullptr; }
@@ -169,6 +170,14 @@ public:
     bool DeletingNotes() override;
     const Clock* TheClock() override;
     int32_t SaveSettings() override;
+
+    // The options dialog (Unit1Options.cpp).
+    void ReleaseHotKeysForOptions() override;
+    void SetOptionsCommandsEnabled(bool enabled) override;
+    void OptionsFormClosed(tvPanelWindow* window) override;
+    void PanelSkinApplied(int32_t meanColor) override;
+    // Closes the open options dialog as its close box does and waits until it is gone.
+    void CloseOptionsForm();
 
     // Components.
     tvImageControl* Image1Ptr = nullptr;
@@ -302,7 +311,7 @@ public:
     std::unique_ptr<QList<tvNoteDialogView*>> NoteDialogs = std::make_unique<QList<tvNoteDialogView*>>();
     bool& ShuttingDownPtr = Reminders->ShuttingDown;
     TNotesEditorF* NotesEditorPtr = nullptr;
-    TForm2* OptionsFormPtr = nullptr;
+    tvOptionsWindow* OptionsFormPtr = nullptr;
     // The generator of the random skin; not owned.
     QRandomGenerator* SkinDraw = QRandomGenerator::global();
     // The generator of new notes' colours; not owned.
@@ -331,6 +340,8 @@ public slots:
     void NewNoteExecute();
     void NewQNoteExecute();
     void NewCNoteExecute();
+    void OptionsExecute();
+    void AboutExecute();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -139,6 +139,9 @@ public:
     void ApplyLanguage() override;
     QWidget* Widget() override { return Frame.get(); }
     void ApplyEditorFont() override;
+    void GetNote(tvOneNote& note) const override { tvNoteWindowOps::GetNote(note); }
+    void SetNote(const tvOneNote& note) override { tvNoteWindowOps::SetNote(note); }
+    void StoreNote() override { tvNoteWindowOps::StoreNote(); }
 
     void MakeOpaque();
     void ApplyColors();

@@ -942,11 +942,13 @@ TFormNew* CreateEditorNoteDialog(QWidget* owner, const tvOneNote& note)
     return dialog;
 }
 
-int RunDefaultNoteDialog(QWidget* owner, tvOneNote& note)
+int RunDefaultNoteDialog(QWidget* owner, tvOneNote& note, QDialog** holder)
 {
     std::unique_ptr<TFormNew> dialog(MakeDialog(owner, nfmDefaultNote, note));
     dialog->PlaceCentredAt(note.Left, note.Top);
+    if (holder) *holder = dialog.get();
     const int result = dialog->RunModal();
+    if (holder) *holder = nullptr;
     if (result == QDialog::Accepted) note.Assign(&dialog->Note);
     return result;
 }

@@ -172,7 +172,8 @@ private:
 // default note. The editor's dialog is registered with the panel and shown; the default-note
 // dialog runs modally, and on OK its working note is copied back into `note`.
 TFormNew* CreateEditorNoteDialog(QWidget* owner, const tvOneNote& note);
-int RunDefaultNoteDialog(QWidget* owner, tvOneNote& note);
+// While it runs, `holder` (when given) points to the dialog, so that its owner can close it.
+int RunDefaultNoteDialog(QWidget* owner, tvOneNote& note, QDialog** holder = nullptr);
 
 // The panel's factory of note dialogs.
 class tvNoteDialogMaker : public tvNoteDialogFactory {

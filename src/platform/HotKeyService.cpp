@@ -70,6 +70,44 @@ uint32_t HotKeyService::KeySymOfVirtualKey(uint32_t vk)
     return 0;
 }
 
+uint32_t HotKeyService::VirtualKeyOfKeySym(uint32_t keySym)
+{
+    constexpr uint32_t KeySymUpperA = 0x41, KeySymLowerZ = 0x7A, KeySymUpperZ = 0x5A;
+    if (keySym >= VkDigit0 && keySym <= VkDigit9) return keySym;
+    if (keySym >= KeySymLowerA && keySym <= KeySymLowerZ) return VkA + (keySym - KeySymLowerA);
+    if (keySym >= KeySymUpperA && keySym <= KeySymUpperZ) return VkA + (keySym - KeySymUpperA);
+    if (keySym >= KeySymF1 && keySym < KeySymF1 + (VkF24 - VkF1 + 1)) return VkF1 + (keySym - KeySymF1);
+    if (keySym >= KeySymKp0 && keySym <= KeySymKp0 + 9) return VkNumpad0 + (keySym - KeySymKp0);
+    for (const VirtualKey& k : NamedKeys)
+        if (k.KeySym == keySym) return k.Vk;
+    return 0;
+}
+
+uint32_t HotKeyService::VirtualKeyOfQtKey(int qtKey, bool keypad)
+{
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+        return (keypad ? VkNumpad0 : VkDigit0) + uint32_t(qtKey - Qt::Key_0);
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return VkA + uint32_t(qtKey - Qt::Key_A);
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return VkF1 + uint32_t(qtKey - Qt::Key_F1);
+    for (const VirtualKey& k : NamedKeys) {
+        if (k.QtKey != qtKey) continue;
+        const bool padKey = k.Vk >= VkNumpadMultiply && k.Vk <= VkNumpadDivide;
+        // The keypad's and the main block's comma, minus, period and slash share a Qt key.
+        if (padKey != keypad && (qtKey == Qt::Key_Comma || qtKey == Qt::Key_Minus || qtKey == Qt::Key_Period ||
+                                 qtKey == Qt::Key_Slash))
+            continue;
+        return k.Vk;
+    }
+    return 0;
+}
+
+uint32_t HotKeyService::VirtualKeyOfKeyPress(uint32_t nativeScanCode, int qtKey, bool keypad)
+{
+    if (const uint32_t keySym = X11HotKeyService::UnshiftedKeySym(nativeScanCode))
+        if (const uint32_t vk = VirtualKeyOfKeySym(keySym)) return vk;
+    return VirtualKeyOfQtKey(qtKey, keypad);
+}
+
 bool HotKeyService::IsValid(int32_t combination)
 {
     const auto bits = uint32_t(combination);

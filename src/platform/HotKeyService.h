@@ -29,6 +29,13 @@ public:
     static QKeySequence Shortcut(int32_t combination);
     // The X keysym of a virtual key; 0 when the key has none here.
     static uint32_t KeySymOfVirtualKey(uint32_t virtualKey);
+    // The virtual key of an X keysym (letters in either case), 0 when none stands for it.
+    static uint32_t VirtualKeyOfKeySym(uint32_t keySym);
+    // The virtual key of a Qt key, 0 when none stands for it.
+    static uint32_t VirtualKeyOfQtKey(int qtKey, bool keypad);
+    // The virtual key of a key press: from the unshifted keysym of the X keycode, so that
+    // Shift+1 gives the key "1"; from the Qt key where there is no X11.
+    static uint32_t VirtualKeyOfKeyPress(uint32_t nativeScanCode, int qtKey, bool keypad);
     // Not 0, a known key, and no modifier beyond Alt, Ctrl and Shift.
     static bool IsValid(int32_t combination);
 

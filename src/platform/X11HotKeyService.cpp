@@ -65,6 +65,18 @@ uint16_t XModifiers(int32_t combination)
 
 X11HotKeyService::X11HotKeyService() = default;
 
+uint32_t X11HotKeyService::UnshiftedKeySym(uint32_t keyCode)
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c || keyCode == 0 || keyCode > 255) return 0;
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(c);
+    if (!symbols) return 0;
+    const xcb_keysym_t keysym = xcb_key_symbols_get_keysym(symbols, xcb_keycode_t(keyCode), 0);
+    xcb_key_symbols_free(symbols);
+    return keysym;
+}
+
 X11HotKeyService::X11HotKeyService(xcb_connection_t* connection) : Own(connection) {}
 
 xcb_connection_t* X11HotKeyService::Connection()

@@ -18,6 +18,9 @@ public:
     explicit X11HotKeyService(xcb_connection_t* connection);
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+    // The keysym of an X keycode without Shift on Qt's own connection; 0 without X11 or
+    // when the key has none.
+    static uint32_t UnshiftedKeySym(uint32_t keyCode);
 
 protected:
     bool Grab(int32_t id, int32_t combination) override;

@@ -202,9 +202,8 @@ TEST_F(PanelTest, PanelMenuInEnglishInOrder)
     emit panel->PopupMenu1->aboutToShow();
     EXPECT_EQ(panel->ShowPanel1->text(), "Restore");
     // Commands of windows the program does not have yet stay disabled.
-    for (QAction* a : {panel->Editor, panel->Options, panel->About})
-        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
-    for (QAction* a : {panel->NewNote, panel->NewQNote, panel->NewCNote, panel->Scheduled, panel->ShowAll, panel->HideAll})
+    EXPECT_FALSE(panel->Editor->isEnabled());
+    for (QAction* a : {panel->Options, panel->About, panel->NewNote, panel->NewQNote, panel->NewCNote, panel->Scheduled, panel->ShowAll, panel->HideAll})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_TRUE(panel->pClose->isEnabled());
     EXPECT_EQ(panel->Color1->actions().size(), 9);

@@ -7,7 +7,10 @@
 // text is T; ExpectAlarm=ITEM,HH:MM:SS unless a note has that fast-alarm item at that time of
 // day; ExpectPanelPlace=X,Y unless the panel's stored place is X,Y; ExpectEdge=E,L,T,W,H unless
 // a note has the hidden-at-edge mark E and the rectangle L,T,W,H; ExpectHeader=T unless a note's
-// header is T; ExpectTrash=N unless N notes are in the trash.
+// header is T; ExpectTrash=N unless N notes are in the trash; ExpectTray=B unless the start in
+// the tray is B; OptionsPage=N stores the options' last page; TwoSkins=1 writes the skins
+// red.tvs and blue.tvs into the skins folder; ExpectSkinFile=F unless the panel skin's file is
+// named F.
 #include "MVARS.h"
 #include "Note_List.h"
 #include "SelLang.h"
@@ -15,6 +18,14 @@
 #include "Unit1.h"
 #include "tvNotesMainClasses.h"
 #include "tvScheduleBlock.h"
+#include "tvPanelSkin.h"
+#include "tvTNSkin.h"
+#include "TStream.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <utility>
 
 #include <QApplication>
 #include <cstdio>
@@ -42,6 +53,36 @@ int main(int argc, char** argv)
             if (on && UpdateRunCounter() < 0) return 1;
         } else if (arg.startsWith("StartInTray=")) core.Vars->StartInTray = on;
         else if (arg.startsWith("AskBeforeClose=")) core.Vars->AskBeforeClose = on;
+        else if (arg.startsWith("OptionsPage=")) core.Vars->OptionsLastTab = arg.mid(int(std::strlen("OptionsPage="))).toInt();
+        else if (arg.startsWith("TwoSkins=")) {
+            // red.tvs and blue.tvs, each one colour all over.
+            QDir().mkpath(core.Vars->SkinsFolder);
+            for (const auto& [file, color] : {std::pair{"red.tvs", 0x0000FF}, std::pair{"blue.tvs", 0xFF0000}}) {
+                tvTNSkin skin;
+                std::copy(tvTNSkin::PanelSignature.begin(), tvTNSkin::PanelSignature.end(), skin.Signature.begin());
+                skin.Kind = skin.Subkind = skin.Version = 1;
+                skin.Width = tvPanelSkin::DefaultAtlasWidth;
+                skin.Height = tvPanelSkin::DefaultAtlasHeight;
+                skin.TransparentColor = 0xFF00FF;
+                skin.Name = QString::fromLatin1(file).chopped(4);
+                skin.VersionText = QStringLiteral("1.0");
+                skin.Bitmap->SetSize(skin.Width, skin.Height);
+                skin.Bitmap->Fill(color);
+                TMemoryStream out;
+                QFile f(core.Vars->SkinsFolder + QString::fromLatin1(file));
+                if (skin.WriteToStream(out) != 0 || !f.open(QIODevice::WriteOnly) || f.write(out.Bytes()) < 0) return 1;
+            }
+        } else if (arg.startsWith("ExpectSkinFile=")) {
+            if (QFileInfo(core.Vars->SkinFileName).fileName() != QString::fromUtf8(arg.mid(int(std::strlen("ExpectSkinFile="))))) {
+                std::fprintf(stderr, "tv-e2e-settings: the skin file is %s\n", qPrintable(core.Vars->SkinFileName));
+                return 3;
+            }
+        } else if (arg.startsWith("ExpectTray=")) {
+            if (core.Vars->StartInTray != on) {
+                std::fprintf(stderr, "tv-e2e-settings: the start in the tray is not as expected\n");
+                return 3;
+            }
+        }
         else if (arg.startsWith("DueNote=") || arg.startsWith("HiddenNote=")) {
             const bool due = arg.startsWith("DueNote=");
             const QList<QByteArray> rect = arg.mid(arg.indexOf('=') + 1).split(',');

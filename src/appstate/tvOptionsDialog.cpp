@@ -1,0 +1,3 @@
+#include "tvOptionsDialog.h"
+
+tvOptionsDialogFactory* OptionsDialogFactory = nullptr;
