@@ -4,6 +4,7 @@
 #include "MVARS.h"
 #include "Note_List.h"
 #include "SoundService.h"
+#include "TCloseForm.h"
 #include "Unit1.h"
 #include "VieF.h"
 #include "tvNotesMainClasses.h"
@@ -12,8 +13,13 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QTimer>
 
-const Clock& tvPanelReminderSide::TheClock() { return SystemClock::Instance(); }
+TDateTime tvPanelClock::Now() const { return Use ? Use->Now() : SystemClock::Instance().Now(); }
+
+int64_t tvPanelClock::MonotonicMs() const { return Use ? Use->MonotonicMs() : SystemClock::Instance().MonotonicMs(); }
+
+const Clock& tvPanelReminderSide::TheClock() { return OwnClock; }
 
 void tvPanelReminderSide::RefreshAllForms() { Panel->update(); }
 
@@ -76,8 +82,24 @@ void tvPanelReminderSide::ResetIdleTicks(const QByteArray& uid)
     if (Panel->Reminders->FindNoteWindow(uid, entry) == tvReminderLoop::Ok && entry) entry->IdleTicks = 0;
 }
 
-// The countdown dialog is not there yet; without it nothing turns the computer off.
-void tvPanelReminderSide::RunTurnOffCountdown(bool) {}
+// One countdown at a time: a note that comes due while one counts turns nothing off. The
+// dialog runs its own loop inside the caller (often the tick), so it is freed right after,
+// never later from a loop that may outlive the panel.
+void tvPanelReminderSide::RunTurnOffCountdown(bool force)
+{
+    if (CountdownForm) return;
+    auto form = std::make_unique<TCloseForm>(nullptr, Panel->Language(), Panel->Vars());
+    form->Force = force;
+    if (form->isVisible()) form->hide();
+    CountdownForm = form.get();
+    if (OnCountdown) {
+        QTimer::singleShot(0, form.get(), [this, f = form.get()] {
+            if (OnCountdown) OnCountdown(*f);
+        });
+    }
+    form->exec();
+    CountdownForm = nullptr;
+}
 
 // Close puts a note that comes again away until its next occurrence; a note with no further
 // occurrence is asked about and removed by the note commands, not here.
@@ -85,6 +107,10 @@ void tvPanelReminderSide::NoteCommand(NoteWindow& window, Command command)
 {
     if (command == CmdEditInDialog) {
         window.EditInDialog();
+        return;
+    }
+    if (command == CmdContextMenu) {
+        Panel->PopNoteMenu(window.Note.UID, QCursor::pos());
         return;
     }
     TNote* notes = Panel->Notes();
