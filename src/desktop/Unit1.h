@@ -203,8 +203,6 @@ public:
     void EditSelectAll1Execute();
     // The window of the note that was right-clicked last, while it is open; null otherwise.
     tvNoteWindowOps* CurrentNoteWindow();
-    // The note menu for a window's note, at the pointer.
-    void PopNoteMenu(const QByteArray& uid, const QPoint& at);
     // Tests: runs the reminder dialog in place of its modal loop and gives its result.
     std::function<int(TFRemind&)> RemindDialogRunner;
     // PopupMenu3's items.

@@ -10,6 +10,7 @@
 #include "ScreenList.h"
 #include "TFRemind.h"
 #include "VieF.h"
+#include "tvNoteMemo.h"
 #include "tvScheduleBlock.h"
 #include "tvScheduleEvaluator.h"
 
@@ -158,6 +159,8 @@ void TForm1::BuildNoteMenus()
             a->setStatusTip(QString::fromLatin1(e.Long));
         }
         e.Action->setEnabled(true);
+        // The memo's menu handler enables the actions; the items follow them.
+        connect(e.Action, &QAction::changed, item, [item, action = e.Action] { item->setEnabled(action->isEnabled()); });
         connect(item, &QAction::triggered, e.Action, [action = e.Action] { action->trigger(); });
         connect(e.Action, &QAction::triggered, this, e.Execute);
         this->*e.Item = item;
@@ -175,12 +178,6 @@ tvNoteWindowOps* TForm1::CurrentNoteWindow()
     if (Reminders->FindCurrentNoteWindow(entry) != tvReminderLoop::Ok || !entry || !entry->Window) return nullptr;
     tvNoteWindowOps* window = entry->Window.get();
     return window->CloseState == tvNoteWindowOps::CloseOpen ? window : nullptr;
-}
-
-void TForm1::PopNoteMenu(const QByteArray& uid, const QPoint& at)
-{
-    CurrentNoteId = uid;
-    PopupMenu2->popup(at);
 }
 
 bool TForm1::EditCurrentNote(const std::function<void(tvOneNote&, tvNoteWindowOps&)>& change)
@@ -415,10 +412,11 @@ void TForm1::Customdateandtime1Click()
 }
 
 // ---- window commands ----
+// The window's operations apply their own guards and questions.
 
 void TForm1::Ontop1Click()
 {
-    if (auto* window = dynamic_cast<NoteWindow*>(CurrentNoteWindow())) window->EditInDialog();
+    if (tvNoteWindowOps* window = CurrentNoteWindow()) window->EditInDialog();
 }
 
 void TForm1::Quickedit1Click()
@@ -432,30 +430,30 @@ void TForm1::Quickedit1Click()
 
 void TForm1::Hidenote1Click()
 {
-    auto* window = dynamic_cast<NoteWindow*>(CurrentNoteWindow());
+    tvNoteWindowOps* window = CurrentNoteWindow();
     if (!window) return;
     LockNoteWindows();
-    ReminderSide->NoteCommand(*window, tvNoteWindowHost::CmdHideToEdge);
+    window->ToggleHideToEdge();
     UnlockNoteWindows();
 }
 
 void TForm1::Permanentlydelete1Click()
 {
-    if (auto* window = dynamic_cast<NoteWindow*>(CurrentNoteWindow()))
-        ReminderSide->NoteCommand(*window, tvNoteWindowHost::CmdDelete);
+    if (tvNoteWindowOps* window = CurrentNoteWindow()) window->DeleteNote();
 }
 
 void TForm1::Close2Click()
 {
-    if (auto* window = dynamic_cast<NoteWindow*>(CurrentNoteWindow()))
-        ReminderSide->NoteCommand(*window, tvNoteWindowHost::CmdClose);
+    if (tvNoteWindowOps* window = CurrentNoteWindow()) window->CloseNote();
 }
 
 void TForm1::stickLTExecute()
 {
     tvNoteWindowOps* window = CurrentNoteWindow();
     if (!window) return;
-    LockTransparency1->setChecked(window->LockTransparency);
+    window->ToggleLockTransparency();
+    // The toggle may let events run; the window is found again.
+    if ((window = CurrentNoteWindow())) LockTransparency1->setChecked(window->LockTransparency);
 }
 
 // ---- the memo's edit commands ----

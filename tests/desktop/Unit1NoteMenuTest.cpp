@@ -686,11 +686,11 @@ TEST_F(NoteMenuTest, RightClickPopsTheMenuUnlessBusy)
     ASSERT_TRUE(windowA && windowB);
     Panel->CurrentNoteId = a;
     windowB->Lock();
-    windowB->ContextPopup();
+    windowB->RequestContextMenu();
     EXPECT_FALSE(Panel->PopupMenu2->isVisible());
     EXPECT_EQ(Panel->CurrentNoteId, a);
     windowB->Unlock();
-    windowB->ContextPopup();
+    windowB->RequestContextMenu();
     EXPECT_TRUE(Panel->PopupMenu2->isVisible());
     EXPECT_EQ(Panel->CurrentNoteId, b);
     Panel->PopupMenu2->hide();
