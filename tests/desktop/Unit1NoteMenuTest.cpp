@@ -12,6 +12,7 @@
 #include "TCloseForm.h"
 #include "TFRemind.h"
 #include "VieF.h"
+#include "tvNoteMemo.h"
 #include "tvNotesMainClasses.h"
 #include "tvScheduleBlock.h"
 
@@ -19,6 +20,8 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -41,6 +44,22 @@ QStringList Texts(const QMenu* menu)
     return texts;
 }
 
+// A fake window that records the commands the menu hands to it.
+class CommandWindow : public FakeNoteWindow {
+public:
+    CommandWindow(WindowSet* alive, std::vector<std::string>* log) : FakeNoteWindow(alive), Log(log) {}
+    void CloseNote() override { Log->push_back("close " + Note.Header.toStdString()); }
+    void DeleteNote() override { Log->push_back("delete " + Note.Header.toStdString()); }
+    void ToggleHideToEdge() override { Log->push_back("hide " + Note.Header.toStdString()); }
+    void EditInDialog() override { Log->push_back("edit " + Note.Header.toStdString()); }
+    void ToggleLockTransparency() override
+    {
+        LockTransparency = !LockTransparency;
+        Log->push_back("lock " + Note.Header.toStdString());
+    }
+    std::vector<std::string>* Log;
+};
+
 class NoteMenuTest : public ::testing::Test {
 protected:
     FakeScreenList Screens = FakeScreenList::SingleMonitor(1920, 1040, 40);
@@ -56,6 +75,7 @@ protected:
     WindowSet Alive;
     std::unique_ptr<TForm1> Panel;
     MVARS* Vars = nullptr;
+    std::vector<std::string> Commands;
 
     void SetUp() override
     {
@@ -79,7 +99,7 @@ protected:
         Panel->ReminderSide->SetClock(&Time);
         if (!realWindows) {
             Panel->ReminderSide->WindowMaker = [this] {
-                auto window = std::make_unique<FakeNoteWindow>(&Alive);
+                auto window = std::make_unique<CommandWindow>(&Alive, &Commands);
                 window->Vars = Panel->Vars();
                 window->Notes = Panel->Notes();
                 return window;
@@ -415,6 +435,110 @@ TEST_F(NoteMenuTest, NoCurrentWindowChangesNothing)
     EXPECT_EQ(WindowOf(uid), nullptr);
     tvNoteList gone;
     EXPECT_NE(Notes().GetNote(uid, gone), TNote::Ok);
+}
+
+// ---- the window commands ----
+
+TEST_F(NoteMenuTest, ItemsRunTheWindowCommands)
+{
+    Start();
+    const QByteArray a = OpenNote([](tvOneNote& n) { n.Header = "a"; });
+    OpenNote([](tvOneNote& n) { n.Header = "b"; });
+    Panel->CurrentNoteId = a;
+    for (QAction* item : {Panel->Ontop1, Panel->Hidenote1, Panel->Permanentlydelete1, Panel->Close2,
+                          Panel->LockTransparency1})
+        item->trigger();
+    EXPECT_EQ(Commands, (std::vector<std::string>{"edit a", "hide a", "delete a", "close a", "lock a"}));
+    EXPECT_TRUE(Panel->LockTransparency1->isChecked());
+    Panel->LockTransparency1->trigger();
+    EXPECT_FALSE(Panel->LockTransparency1->isChecked());
+    Panel->Quickedit1->trigger();
+    EXPECT_EQ(static_cast<FakeNoteWindow*>(WindowOf(a))->QuickEdits, 1);
+    // Without a current window nothing runs.
+    Commands.clear();
+    Panel->CurrentNoteId = "gone";
+    for (QAction* item : {Panel->Ontop1, Panel->Quickedit1, Panel->Hidenote1, Panel->Permanentlydelete1,
+                          Panel->Close2, Panel->LockTransparency1})
+        item->trigger();
+    EXPECT_TRUE(Commands.empty());
+    EXPECT_EQ(static_cast<FakeNoteWindow*>(WindowOf(a))->QuickEdits, 1);
+}
+
+TEST_F(NoteMenuTest, MemoMenuEditsTheQuickEditMemo)
+{
+    Start(true);
+    const QByteArray uid = OpenNote([](tvOneNote& n) {
+        n.Header = "head";
+        n.Text = "";
+    });
+    auto* window = dynamic_cast<NoteWindow*>(WindowOf(uid));
+    ASSERT_NE(window, nullptr);
+    window->StartQuickEdit();
+    ASSERT_NE(window->Memo, nullptr);
+    tvNoteMemo& memo = *window->Memo;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    const auto selectAt = [&memo](int from, int length) {
+        QTextCursor c = memo.textCursor();
+        c.setPosition(from);
+        c.setPosition(from + length, QTextCursor::KeepAnchor);
+        memo.setTextCursor(c);
+    };
+    const auto popMemoMenu = [&] {
+        Panel->CurrentNoteId.clear();
+        Panel->ReminderSide->NoteCommand(*window, tvNoteWindowHost::CmdMemoMenu);
+        EXPECT_TRUE(Panel->PopupMenu3->isVisible());
+        Panel->PopupMenu3->hide();
+        EXPECT_EQ(Panel->CurrentNoteId, uid);
+    };
+    memo.SetText("hello world");
+    selectAt(0, 0);
+    popMemoMenu();
+    EXPECT_FALSE(Panel->Cut1->isEnabled());
+    EXPECT_FALSE(Panel->Copy1->isEnabled());
+    EXPECT_FALSE(Panel->Delete1->isEnabled());
+    EXPECT_FALSE(Panel->Paste1->isEnabled());
+    EXPECT_TRUE(Panel->Undo1->isEnabled());
+    EXPECT_TRUE(Panel->SelectAll1->isEnabled());
+
+    selectAt(6, 5);
+    popMemoMenu();
+    EXPECT_TRUE(Panel->Cut1->isEnabled());
+    Panel->Cut1->trigger();
+    EXPECT_EQ(memo.Text(), "hello ");
+    EXPECT_EQ(clipboard->text(), "world");
+    Panel->Undo1->trigger();
+    EXPECT_EQ(memo.Text(), "hello world");
+    selectAt(0, 5);
+    Panel->Copy1->trigger();
+    EXPECT_EQ(clipboard->text(), "hello");
+    Panel->Delete1->trigger();
+    EXPECT_EQ(memo.Text(), " world");
+    popMemoMenu();
+    EXPECT_TRUE(Panel->Paste1->isEnabled());
+    Panel->Paste1->trigger();
+    EXPECT_EQ(memo.Text(), "hello world");
+    Panel->SelectAll1->trigger();
+    EXPECT_EQ(memo.textCursor().selectedText(), "hello world");
+
+    // A pasted text of megabytes with NULs in it stops at the memo's limit.
+    QString big(5000, QLatin1Char('x'));
+    big[10] = QChar(0);
+    clipboard->setText(big);
+    memo.SetText("");
+    Panel->Paste1->trigger();
+    EXPECT_EQ(memo.Length(), tvNoteMemo::MaxLength);
+    clipboard->setText(QString(1 << 20, QLatin1Char('y')) + QChar(0));
+    memo.SetText("");
+    Panel->Paste1->trigger();
+    EXPECT_EQ(memo.Length(), tvNoteMemo::MaxLength);
+
+    // No current window: the commands leave the memo alone.
+    Panel->CurrentNoteId = "gone";
+    Panel->SelectAll1->trigger();
+    Panel->Delete1->trigger();
+    EXPECT_EQ(memo.Length(), tvNoteMemo::MaxLength);
+    clipboard->clear();
 }
 
 // ---- the reminder dialog ----
