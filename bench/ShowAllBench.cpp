@@ -1,12 +1,12 @@
 // Show All over 500 closed notes: the command's own work with windows that do nothing, the
 // stores of the notes and the automatic saves to notes.db that they set off included.
 #include "BenchHome.h"
+#include "BenchQuietWindow.h"
 #include "MVARS.h"
 #include "Note_List.h"
 #include "SelLang.h"
 #include "SystemFolders.h"
 #include "Unit1.h"
-#include "tvNoteWindowOps.h"
 #include "tvNotesMainClasses.h"
 #include "tvScheduleBlock.h"
 #include "tvTVMessageDlg.h"
@@ -23,28 +23,6 @@ namespace {
 
 constexpr int NoteCount = 500;
 
-class QuietWindow : public tvNoteWindowOps {
-public:
-    QWidget* Handle() const override { return nullptr; }
-    void Open() override { DisplayState = StateShown; }
-    void StartQuickEdit() override {}
-    void HideNote() override {}
-    void Blink() override {}
-    void LayoutAndPaint() override {}
-    void SetAlpha(int32_t) override {}
-    void HideWindow() override {}
-    void RunEdgeAnimation() override {}
-    void SetEdgeControlsVisible(bool) override {}
-    void SetPanelHint(const QString&) override {}
-    void SetTopmost() override {}
-    void KeepOnMonitor() override {}
-    void PrepareSlideBack() override {}
-    void ApplyLook() override {}
-    void SetNonTopmost() override {}
-    void HideToEdge() override {}
-    void RestoreFromEdge() override {}
-    void BringToFront() override {}
-};
 
 // The panel with its notes, made once: the benchmark function runs several times.
 std::unique_ptr<TForm1> ThePanel;
