@@ -594,6 +594,41 @@ TEST_F(NoteMenuTest, ReminderDialogPlaceAndStart)
     }
 }
 
+TEST_F(NoteMenuTest, ShortBlocksAndDatesOutOfRange)
+{
+    Start();
+    // A block shorter than 512 bytes is brought to its size on the first change.
+    const QByteArray shortBlock = OpenNote([](tvOneNote& n) { n.Alarm.Schedule.SetSize(100); });
+    Panel->PopupMenu2Popup();
+    tvNoteList r = Record(shortBlock);
+    EXPECT_EQ(r.Note.Alarm.Schedule.Size, 512);
+    EXPECT_EQ(r.Note.Alarm.Block().AlignmentValid(), 1);
+
+    const double dates[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                            DateUtils::EncodeDate(9999, 12, 31) + 10000.0 * 366};
+    for (const double date : dates) {
+        SCOPED_TRACE(date);
+        const QByteArray uid = OpenNote([date](tvOneNote& n) {
+            n.Alarm.Block().SetReminderOn(1);
+            n.Alarm.Block().SetReminderDate(date);
+            n.Alarm.Block().SetReminderTime(date);
+        });
+        Panel->RemindDialogRunner = [](TFRemind& d) {
+            d.show();
+            EXPECT_TRUE(d.CheckBox1->isChecked());
+            EXPECT_EQ(d.MonthCalendar1->selectedDate(), QDate(1899, 12, 30));
+            EXPECT_EQ(d.DateTimePicker1->time(), QTime(0, 0));
+            d.Button1->click();
+            return d.result();
+        };
+        Panel->Customdateandtime1Click();
+        const tvScheduleBlockView b = Record(uid).Note.Alarm.Block();
+        EXPECT_EQ(b.ReminderOn(), 1);
+        EXPECT_EQ(b.ReminderDate(), DateUtils::EncodeDate(1899, 12, 30));
+        EXPECT_EQ(b.ReminderTime(), 0.0);
+    }
+}
+
 TEST_F(NoteMenuTest, ReminderDialogOkSetsTheReminder)
 {
     Start();
