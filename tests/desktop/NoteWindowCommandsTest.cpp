@@ -236,6 +236,10 @@ TEST_F(NoteWindowCommandsTest, BlinkChangesOnlyWhatIsDrawn)
     EXPECT_EQ(Record().Note.Left, 40);
     EXPECT_EQ(Record().Note.BackColor, 0x00C0FFFF);
     EXPECT_EQ(Record().Note.HeaderColor, 0x00800000);
+    // A colour command draws from the note again.
+    w->ApplyColors();
+    EXPECT_EQ(w->Panel->Color, back);
+    w->Blink();
     w->CloseNote();
     EXPECT_EQ(Record().Note.BackColor, 0x00C0FFFF);
     EXPECT_EQ(Record().Note.HeaderColor, 0x00800000);
@@ -515,6 +519,20 @@ TEST_F(NoteWindowCommandsTest, AScreenChangeMovesTheBoxOntoTheNewLayout)
     EXPECT_EQ(w->Handle()->geometry(), box);
 }
 
+TEST_F(NoteWindowCommandsTest, WithoutAnyMonitorTheBoxIsPlacedWithoutSliding)
+{
+    Ctx.Settings.UseAnimation = true;
+    auto w = OpenWindow();
+    Watch(*w);
+    Screens.SetMonitors({});
+    w->ToggleHideToEdge();
+    ASSERT_EQ(Moves.size(), 1u);
+    EXPECT_EQ(Moves.front().size(), QSize(18, 23));
+    Moves.clear();
+    w->ControlMouseDown(Qt::LeftButton, Qt::LeftButton, QPoint());
+    EXPECT_EQ(Moves.size(), 1u);
+}
+
 TEST_F(NoteWindowCommandsTest, TopmostNeverAppliesABoxNotYetReached)
 {
     auto w = OpenWindow();
@@ -643,6 +661,33 @@ TEST_F(WindowsThatGoTest, AWindowTakenOutDuringItsSlideStoresNothing)
     EXPECT_GE(steps, 2);
     EXPECT_LT(steps, 10) << "the slide stopped at once";
     EXPECT_EQ(RealRecord().Note.Header, QStringLiteral("changed meanwhile"));
+}
+
+TEST_F(WindowsThatGoTest, RemindLaterReopensTheNoteAfterTheCountdown)
+{
+    Real.Settings.RemindInterval = 3000;
+    Loop.OpenNoteWindow(Uid, false);
+    NoteWindow* w = Window();
+    ASSERT_NE(w, nullptr);
+    QPointer<QWidget> frame = w->Handle();
+    QTest::mouseClick(w->RemindLaterButton, Qt::LeftButton);
+    EXPECT_EQ(RealRecord().Note.RemindLaterTicks, 3);
+    QElapsedTimer timer;
+    timer.start();
+    while (frame && frame->isVisible() && timer.elapsed() < 5000) QCoreApplication::processEvents();
+    EXPECT_FALSE(frame && frame->isVisible()) << "hidden at once";
+    for (int i = 0; i < 3; ++i) {
+        Real.Time.AdvanceSeconds(1);
+        Loop.Timer1Timer();
+        EXPECT_FALSE(RealRecord().Shown) << i;
+    }
+    Real.Time.AdvanceSeconds(1);
+    Loop.Timer1Timer();
+    EXPECT_TRUE(RealRecord().Shown);
+    NoteWindow* again = Window();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->Handle()->isVisible());
+    EXPECT_EQ(Real.Sound.Played.back(), Real.Settings.Sounds[MVARS::SoundRemind]);
 }
 
 TEST_F(WindowsThatGoTest, AWindowReplacedWhileItsDeleteQuestionWaitsIsLeftAlone)
