@@ -276,7 +276,8 @@ TEST_F(NoteMenuTest, AlignmentMarks)
             EXPECT_EQ(ImageOf(header[i]), 11 + i + (i == c.HeaderMarked ? 3 : 0)) << "header " << i;
             EXPECT_EQ(ImageOf(text[i]), 11 + i + (i == c.TextMarked ? 3 : 0)) << "text " << i;
         }
-        const tvScheduleBlockView stored = Record(uid).Note.Alarm.Block();
+        const tvNoteList record = Record(uid);
+        const tvScheduleBlockView stored = record.Note.Alarm.Block();
         EXPECT_EQ(stored.AlignmentValid(), c.StoredValid);
         EXPECT_EQ(stored.HeaderAlignment(), c.StoredHeader);
         EXPECT_EQ(stored.TextAlignment(), c.StoredText);
@@ -622,7 +623,8 @@ TEST_F(NoteMenuTest, ShortBlocksAndDatesOutOfRange)
             return d.result();
         };
         Panel->Customdateandtime1Click();
-        const tvScheduleBlockView b = Record(uid).Note.Alarm.Block();
+        const tvNoteList record = Record(uid);
+        const tvScheduleBlockView b = record.Note.Alarm.Block();
         EXPECT_EQ(b.ReminderOn(), 1);
         EXPECT_EQ(b.ReminderDate(), DateUtils::EncodeDate(1899, 12, 30));
         EXPECT_EQ(b.ReminderTime(), 0.0);
