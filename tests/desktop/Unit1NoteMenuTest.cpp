@@ -522,6 +522,15 @@ TEST_F(NoteMenuTest, MemoMenuEditsTheQuickEditMemo)
     Panel->SelectAll1->trigger();
     EXPECT_EQ(memo.textCursor().selectedText(), "hello world");
 
+    // A busy window opens no menu, nor does it make its note the current one.
+    window->Lock();
+    Panel->CurrentNoteId = "other";
+    Panel->ReminderSide->NoteCommand(*window, tvNoteWindowHost::CmdMemoMenu);
+    EXPECT_FALSE(Panel->PopupMenu3->isVisible());
+    EXPECT_EQ(Panel->CurrentNoteId, "other");
+    window->Unlock();
+    Panel->CurrentNoteId = uid;
+
     // A pasted text of megabytes with NULs in it stops at the memo's limit.
     QString big(5000, QLatin1Char('x'));
     big[10] = QChar(0);
@@ -831,6 +840,24 @@ TEST_F(NoteMenuTest, CountdownInsideTheTick)
     Tick(At(2025, 3, 10, 10, 0, 32));
     EXPECT_NE(WindowOf(second), nullptr);
     EXPECT_EQ(std::count(Sound.Played.begin(), Sound.Played.end(), Vars->Sounds[MVARS::SoundLate]), 1);
+    EXPECT_TRUE(Power.Requests.empty());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return Panel->ShutDownDone(); }, 5000));
+}
+
+TEST_F(NoteMenuTest, CloseDuringACountdownOutsideTheTickWaitsForIt)
+{
+    Start(true);
+    bool pending = false, done = true;
+    Panel->ReminderSide->OnCountdown = [&](TCloseForm& form) {
+        Panel->close();
+        pending = Panel->ClosePending();
+        QTest::qWait(100);
+        done = Panel->ShutDownDone();
+        form.Button1->click();
+    };
+    Panel->ReminderSide->RunTurnOffCountdown(true);
+    EXPECT_TRUE(pending);
+    EXPECT_FALSE(done) << "the settings went while the countdown showed";
     EXPECT_TRUE(Power.Requests.empty());
     EXPECT_TRUE(QTest::qWaitFor([this] { return Panel->ShutDownDone(); }, 5000));
 }
