@@ -240,35 +240,7 @@ void TForm1::BuildMenus()
     }
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TForm1::PopupMenu1Popup);
 
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName("PopupMenu2");
-    Remindlater1 = PopupMenu2->addMenu(QString());
-    N5min1 = Remindlater1->addAction(QString());
-    N10min1 = Remindlater1->addAction(QString());
-    N151 = Remindlater1->addAction(QString());
-    N30min1 = Remindlater1->addAction(QString());
-    Customdateandtime1 = Remindlater1->addAction(QString());
-    Ontop1 = PopupMenu2->addAction(QString());
-    Quickedit1 = PopupMenu2->addAction(QString());
-    Color1 = PopupMenu2->addMenu(QString());
-    Skin1 = PopupMenu2->addMenu(QString());
-    Headalignment1 = PopupMenu2->addMenu(QString());
-    AlignLeft1 = Headalignment1->addAction(QString());
-    Center1 = Headalignment1->addAction(QString());
-    AlignRight1 = Headalignment1->addAction(QString());
-    Textalignment1 = PopupMenu2->addMenu(QString());
-    AlignLeft2 = Textalignment1->addAction(QString());
-    Center2 = Textalignment1->addAction(QString());
-    AlignRight2 = Textalignment1->addAction(QString());
-    LockTransparency1 = PopupMenu2->addAction(QString());
-    Exporttotext1 = PopupMenu2->addAction(QString());
-    Printnote1 = PopupMenu2->addAction(QString());
-    Hidenote1 = PopupMenu2->addAction(QString());
-    Permanentlydelete1 = PopupMenu2->addAction(QString());
-    Close2 = PopupMenu2->addAction(QString());
-    PopupMenu3 = new QMenu(this);
-    PopupMenu3->setObjectName("PopupMenu3");
-    PopupMenu3->addActions({EditUndo1, EditCut1, EditCopy1, EditPaste1, EditDelete1, EditSelectAll1});
+    BuildNoteMenus();
 }
 
 int TForm1::WorkAreaHeight() const { return ScreenList::Current().PrimaryWorkArea().height(); }
@@ -613,19 +585,20 @@ void TForm1::ApplyLanguage()
 
 void TForm1::BuildNoteSubmenus()
 {
-    // The items answer once the note menu exists; until then they only show their entries.
     Color1->clear();
     for (int tag = 0; tag < ColorItemCount; ++tag) {
         QAction* item = Color1->addAction(QString());
         item->setData(tag);
-        item->setEnabled(false);
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this, tag] { ColorItemClick(tag); });
     }
     Skin1->clear();
     if (const TNote* notes = Notes()) {
         for (size_t i = 0; i < notes->Skins.size(); ++i) {
             QAction* item = Skin1->addAction(QString::fromUtf8(notes->Skins[i]->Name));
             item->setData(int(i));
-            item->setEnabled(false);
+            item->setCheckable(true);
+            connect(item, &QAction::triggered, this, [this, tag = int32_t(i)] { SkinItemClick(tag); });
         }
     }
 }

@@ -89,7 +89,7 @@ public:
     bool UnlockNoteWindows() override { return true; }
     tvNotesEditorView* NotesEditor() override { return nullptr; }
     tvPanelWindow* OptionsForm() override { return OptionsFormPtr; }
-    tvPanelWindow* RemindForm() override { return nullptr; }
+    tvPanelWindow* RemindForm() override;
     tvPanelWindow* FolderForm() override;
     tvPanelWindow* LangForm() override { return nullptr; }
     void ApplyLanguage() override;
@@ -178,6 +178,49 @@ public:
     void PanelSkinApplied(int32_t meanColor) override;
     // Closes the open options dialog as its close box does and waits until it is gone.
     void CloseOptionsForm();
+
+    // ---- the note menu and the memo menu (Unit1NoteMenu.cpp) ----
+    // Images of ImageList4 on the note menu's items.
+    static constexpr int32_t ImageClose = 0, ImageHide = 1, ImageRemind = 2, ImageEdit = 3, ImageSaveText = 8,
+                             ImageQuickEdit = 9, ImagePrint = 10, ImageDelete = 7, ImageLeft = 11, ImageCentre = 12,
+                             ImageRight = 13, ImageMarked = 3;
+    // The colour item that stands for the user's own scheme.
+    static constexpr int32_t OtherColorTag = 8;
+    void PopupMenu2Popup();
+    void PopupMenu3Popup() {}
+    void RemindExecute() {}
+    void ColorItemClick(int32_t tag);
+    void SkinItemClick(int32_t tag);
+    void AlignLeft1Click();
+    void Center1Click();
+    void AlignRight1Click();
+    void AlignLeft2Click();
+    void Center2Click();
+    void AlignRight2Click();
+    void Customdateandtime1Click();
+    void Ontop1Click();
+    void Quickedit1Click();
+    void Hidenote1Click();
+    void Permanentlydelete1Click();
+    void Close2Click();
+    void stickLTExecute();
+    void EditUndo1Execute();
+    void EditCut1Execute();
+    void EditCopy1Execute();
+    void EditPaste1Execute();
+    void EditDelete1Execute();
+    void EditSelectAll1Execute();
+    // The window of the note that was right-clicked last, while it is open; null otherwise.
+    tvNoteWindowOps* CurrentNoteWindow();
+    // Tests: runs the reminder dialog in place of its modal loop and gives its result.
+    std::function<int(TFRemind&)> RemindDialogRunner;
+    // PopupMenu3's items.
+    QAction* Undo1 = nullptr;
+    QAction* Cut1 = nullptr;
+    QAction* Copy1 = nullptr;
+    QAction* Paste1 = nullptr;
+    QAction* Delete1 = nullptr;
+    QAction* SelectAll1 = nullptr;
 
     // Components.
     tvImageControl* Image1Ptr = nullptr;
@@ -287,7 +330,7 @@ public:
     TDateTime& LastTick = Reminders->LastTick;
     int32_t& TickCount = Reminders->TickCount;
     int32_t& SaveThreshold = Reminders->SaveThreshold;
-    QString CurrentNoteId;
+    QByteArray& CurrentNoteId = Reminders->CurrentNoteId;
     QString CloseMessageName = QStringLiteral("TVTN_CLOSE");
     unsigned CloseMessage = 0;
     std::unique_ptr<tvNotesMainClasses> MainClassesPtr;
@@ -356,6 +399,13 @@ private:
     void BuildControls();
     void BuildActions();
     void BuildMenus();
+    void BuildNoteMenus();
+    // Copies the current window's note, lets `change` edit the copy, and gives it back to the
+    // window and the collection; false when there is no current window.
+    bool EditCurrentNote(const std::function<void(tvOneNote&, tvNoteWindowOps&)>& change);
+    void SetAlignment(bool header, uint8_t alignment);
+    void MarkColorItems(int32_t tag);
+    void MarkSkinItems(int32_t tileIndex);
     QAction* MakeAction(const char* name, bool enabled);
     bool AskExitQuestion();
     // Closes the panel on a path that has already asked, or needs no question.
@@ -414,7 +464,8 @@ private:
     int ModalDepth = 0;
     bool CloseMustWait() const
     {
-        return TickRunning || BusyCount > 0 || StartingUp || ModalDepth > 0 || ClipNoteRunning;
+        return TickRunning || BusyCount > 0 || StartingUp || ModalDepth > 0 || ClipNoteRunning ||
+               ReminderSide->Countdown();
     }
     // A clipboard note pumps events without the busy count, holding the settings and the lock.
     bool ClipNoteRunning = false;

@@ -4,6 +4,7 @@
 #include "MVARS.h"
 #include "Note_List.h"
 #include "SoundService.h"
+#include "TCloseForm.h"
 #include "Unit1.h"
 #include "VieF.h"
 #include "tvNotesMainClasses.h"
@@ -13,8 +14,14 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QMenu>
+#include <QTimer>
 
-const Clock& tvPanelReminderSide::TheClock() { return SystemClock::Instance(); }
+TDateTime tvPanelClock::Now() const { return Use ? Use->Now() : SystemClock::Instance().Now(); }
+
+int64_t tvPanelClock::MonotonicMs() const { return Use ? Use->MonotonicMs() : SystemClock::Instance().MonotonicMs(); }
+
+const Clock& tvPanelReminderSide::TheClock() { return OwnClock; }
 
 void tvPanelReminderSide::RefreshAllForms() { Panel->update(); }
 
@@ -77,10 +84,35 @@ void tvPanelReminderSide::ResetIdleTicks(const QByteArray& uid)
     if (Panel->Reminders->FindNoteWindow(uid, entry) == tvReminderLoop::Ok && entry) entry->IdleTicks = 0;
 }
 
-// The countdown dialog is not there yet; without it nothing turns the computer off.
-void tvPanelReminderSide::RunTurnOffCountdown(bool) {}
+// One countdown at a time: a note that comes due while one counts turns nothing off. The
+// dialog runs its own loop inside the caller (often the tick), so it is freed right after,
+// never later from a loop that may outlive the panel.
+void tvPanelReminderSide::RunTurnOffCountdown(bool force)
+{
+    if (CountdownForm) return;
+    auto form = std::make_unique<TCloseForm>(nullptr, Panel->Language(), Panel->Vars());
+    form->Force = force;
+    if (form->isVisible()) form->hide();
+    CountdownForm = form.get();
+    if (OnCountdown) {
+        QTimer::singleShot(0, form.get(), [this, f = form.get()] {
+            if (OnCountdown) OnCountdown(*f);
+        });
+    }
+    form->exec();
+    CountdownForm = nullptr;
+}
 
-void tvPanelReminderSide::NoteCommand(NoteWindow& window, Command command) { window.RunCommand(command); }
+// The menus open once the window's guard let its handler set the current note.
+void tvPanelReminderSide::NoteCommand(NoteWindow& window, Command command)
+{
+    const bool menu = command == CmdContextMenu || command == CmdMemoMenu;
+    if (menu) CurrentNoteSet = false;
+    window.RunCommand(command);
+    if (!menu || !CurrentNoteSet) return;
+    if (command == CmdContextMenu) Panel->PopupMenu2->popup(QCursor::pos());
+    else Panel->PopupMenu3->popup(QCursor::pos());
+}
 
 void tvPanelReminderSide::CloseNoteDialogOfNote(const QByteArray& uid)
 {
@@ -107,7 +139,11 @@ void tvPanelReminderSide::MarkNoteWindowsRemoved(const QByteArray& uid)
 
 bool tvPanelReminderSide::PlaySchemeSound(int32_t index) { return Panel->Reminders->PlaySchemeSound(index); }
 
-void tvPanelReminderSide::SetCurrentNoteId(const QByteArray& uid) { Panel->Reminders->CurrentNoteId = uid; }
+void tvPanelReminderSide::SetCurrentNoteId(const QByteArray& uid)
+{
+    Panel->Reminders->CurrentNoteId = uid;
+    CurrentNoteSet = true;
+}
 
 int32_t tvPanelReminderSide::AddNoteDialog(tvNoteDialogView* dialog) { return Panel->AddNoteDialog(dialog); }
 

@@ -1,13 +1,23 @@
 #pragma once
 // The main panel's side of the reminder loop and of its note windows: what they need of the
 // core, the clock, the sounds, the tray and the desktop.
+#include "Clock.h"
 #include "Launcher.h"
 #include "tvNoteWindowHost.h"
 #include "tvReminderContext.h"
 
 #include <functional>
 
+class TCloseForm;
 class TForm1;
+
+// The panel's clock: the system's, or the one a test sets.
+class tvPanelClock : public Clock {
+public:
+    TDateTime Now() const override;
+    int64_t MonotonicMs() const override;
+    const Clock* Use = nullptr;
+};
 
 class tvPanelReminderSide : public tvReminderContext, public tvNoteWindowHost {
 public:
@@ -50,8 +60,18 @@ public:
     // Tests: the windows the panel opens, and what runs after each round of pending events.
     std::function<std::unique_ptr<tvNoteWindowOps>()> WindowMaker;
     std::function<void()> AfterPump;
+    // Tests: every "now" of the panel, its loop and its windows; not owned.
+    void SetClock(const Clock* clock) { OwnClock.Use = clock; }
+    // Tests: the countdown is shown; it returns once the dialog has closed.
+    std::function<void(TCloseForm&)> OnCountdown;
+    // The countdown dialog while one is open.
+    TCloseForm* Countdown() const { return CountdownForm; }
 
 private:
     TForm1* Panel;
     DesktopLauncher OwnLauncher;
+    tvPanelClock OwnClock;
+    TCloseForm* CountdownForm = nullptr;
+    // A menu handler of a window passed its guard and set the current note.
+    bool CurrentNoteSet = false;
 };

@@ -13,10 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QDate ZeroDate(1899, 12, 30);
-// The picker's range: QDateTimeEdit takes no year below 100.
-const QDate FirstPickerDate(100, 1, 1);
-const QDate LastPickerDate(9999, 12, 31);
 
 QString TimeFormat()
 {
@@ -26,31 +22,6 @@ QString TimeFormat()
     return format.trimmed();
 }
 } // namespace
-
-QDate tvDateOfValue(TDateTime value)
-{
-    DateUtils::DateParts p;
-    if (!DateUtils::TryDecodeDateTime(value, p)) return ZeroDate;
-    const QDate date(p.Year, p.Month, p.Day);
-    return date < FirstPickerDate ? ZeroDate : date;
-}
-
-QTime tvTimeOfValue(TDateTime value)
-{
-    DateUtils::DateParts p;
-    if (!DateUtils::TryDecodeDateTime(value, p)) return QTime(0, 0);
-    return QTime(p.Hour, p.Minute, p.Second, p.MSec);
-}
-
-TDateTime tvValueOfDate(const QDate& date)
-{
-    return date.isValid() ? DateUtils::EncodeDate(date.year(), date.month(), date.day()) : 0.0;
-}
-
-TDateTime tvValueOfTime(const QTime& time)
-{
-    return time.isValid() ? DateUtils::EncodeTime(time.hour(), time.minute(), time.second(), time.msec()) : 0.0;
-}
 
 QString tvShortDateText(TDateTime value)
 {
@@ -62,7 +33,7 @@ QString tvShortDateText(TDateTime value)
 
 tvDateTimePicker::tvDateTimePicker(Kind kind, QWidget* parent) : QDateTimeEdit(parent), TheKind(kind)
 {
-    setDateRange(FirstPickerDate, LastPickerDate);
+    setDateRange(tvFirstPickerDate, tvLastPickerDate);
     switch (kind) {
     case ShortDate: setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat)); break;
     case LongDate: setDisplayFormat(QLocale().dateFormat(QLocale::LongFormat)); break;
@@ -106,7 +77,7 @@ void tvDateTimePicker::mousePressEvent(QMouseEvent* event)
 
 tvMonthCalendar::tvMonthCalendar(QWidget* parent) : QCalendarWidget(parent)
 {
-    setDateRange(FirstPickerDate, LastPickerDate);
+    setDateRange(tvFirstPickerDate, tvLastPickerDate);
     setGridVisible(false);
     connect(this, &QCalendarWidget::activated, this, [this] {
         if (OnDblClick) OnDblClick();

@@ -3,6 +3,7 @@
 // runs no change handler (check marks, pickers, calendars), a radio group runs its click handler
 // whenever its item changes, and a page control asks before and tells after a page change by
 // the user. Dates and times are TDateTime values.
+#include "PickerDates.h"
 #include "TDateTime.h"
 #include "tvTVPicture.h"
 
@@ -22,12 +23,6 @@ class QRadioButton;
 class QStackedWidget;
 class QTabBar;
 
-// A picker's date is a whole day, its time the fraction; a value that is no valid date or
-// time shows the zero date (30 December 1899) or midnight.
-QDate tvDateOfValue(TDateTime value);
-QTime tvTimeOfValue(TDateTime value);
-TDateTime tvValueOfDate(const QDate& date);
-TDateTime tvValueOfTime(const QTime& time);
 // A date in the short date format of the user's locale.
 QString tvShortDateText(TDateTime value);
 

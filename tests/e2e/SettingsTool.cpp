@@ -2,7 +2,9 @@
 //   tv-e2e-settings FirstStartDone=1 StartInTray=1 AskBeforeClose=0
 // FirstStartDone counts a start, so that the program asks none of its first start's questions.
 // DueNote=LEFT,TOP,WIDTH,HEIGHT[,ONTOP] adds a note due at every start at that rectangle,
-// always on top when ONTOP is 1, HiddenNote= the same never due;
+// always on top when ONTOP is 1, HiddenNote= the same never due, TurnOffNote= the same due and
+// turning the computer off by force; TurnOffSeconds=N sets the countdown; ExpectBackColor=C
+// fails unless a note has that colour;
 // ExpectNotes=N fails (exit 3) unless the database holds N notes; ExpectText=T unless a note's
 // text is T; ExpectAlarm=ITEM,HH:MM:SS unless a note has that fast-alarm item at that time of
 // day; ExpectPanelPlace=X,Y unless the panel's stored place is X,Y; ExpectEdge=E,L,T,W,H unless
@@ -83,8 +85,11 @@ int main(int argc, char** argv)
                 return 3;
             }
         }
-        else if (arg.startsWith("DueNote=") || arg.startsWith("HiddenNote=")) {
-            const bool due = arg.startsWith("DueNote=");
+        else if (arg.startsWith("TurnOffSeconds="))
+            core.Vars->TurnOffSeconds = arg.mid(arg.indexOf('=') + 1).toInt();
+        else if (arg.startsWith("DueNote=") || arg.startsWith("HiddenNote=") || arg.startsWith("TurnOffNote=")) {
+            const bool turnOff = arg.startsWith("TurnOffNote=");
+            const bool due = turnOff || arg.startsWith("DueNote=");
             const QList<QByteArray> rect = arg.mid(arg.indexOf('=') + 1).split(',');
             if (rect.size() != 4 && rect.size() != 5) return 2;
             tvOneNote note;
@@ -98,6 +103,9 @@ int main(int argc, char** argv)
             if (due) {
                 note.Alarm.SetQuickCode(tvQuickAlarm::CodeEveryStartup);
                 tvScheduleBlock(note.Alarm.Schedule).SetReminderOn(1);
+                if (turnOff)
+                    tvScheduleBlock(note.Alarm.Schedule)
+                        .SetFlag(tvScheduleBlockView::FlagTurnOff | tvScheduleBlockView::FlagForceTurnOff, true);
             } else {
                 note.Alarm.SetQuickAlarmItem(tvQuickAlarm::ItemDontShow);
             }
@@ -114,6 +122,15 @@ int main(int argc, char** argv)
             if (core.Vars->PanelX != place[0].toInt() || core.Vars->PanelY != place[1].toInt()) {
                 std::fprintf(stderr, "tv-e2e-settings: the panel's place is %d,%d\n", int(core.Vars->PanelX),
                              int(core.Vars->PanelY));
+                return 3;
+            }
+        } else if (arg.startsWith("ExpectBackColor=")) {
+            bool ok = false;
+            const int32_t want = arg.mid(int(std::strlen("ExpectBackColor="))).toInt(&ok, 0);
+            bool found = false;
+            for (const auto& entry : core.Notes->Notes) found = found || entry->Note.BackColor == want;
+            if (!ok || !found) {
+                std::fprintf(stderr, "tv-e2e-settings: no note has that colour\n");
                 return 3;
             }
         } else if (arg.startsWith("ExpectText=")) {

@@ -85,6 +85,8 @@ class Session:
         env["XDG_DATA_DIRS"] = os.path.join(self.root, "share") + ":/usr/share"
         # No session bus: nothing reaches the real desktop session.
         env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + os.path.join(self.root, "no-bus")
+        # Nor the machine's: without an address of its own the program would reach logind there.
+        env["DBUS_SYSTEM_BUS_ADDRESS"] = "unix:path=" + os.path.join(self.root, "no-system-bus")
         env["QT_QPA_PLATFORM"] = "xcb"
         return env
 
