@@ -270,7 +270,15 @@ int32_t TNote::SaveNotes()
 
 int32_t TNote::Flush()
 {
-    if (SaveNotes() != Ok) return ErrFlushFailed;
+    if (SaveNotes() != Ok) {
+        if (!SaveFailing) {
+            SaveFailing = true;
+            const QString reason = Database ? Database->LastError : QString();
+            if (OnSaveFailed) OnSaveFailed(reason);
+        }
+        return ErrFlushFailed;
+    }
+    SaveFailing = false;
     ChangeCount = 0;
     return Ok;
 }

@@ -135,6 +135,10 @@ public:
     const TSkin& SkinFor(int32_t number) const;
 
     ChangeHandler OnChange;
+    // Told when a save of the notes fails after one that worked (or as the first): the store's
+    // reason in words. Later failures in a row stay quiet; the changes wait for a later save.
+    std::function<void(const QString& reason)> OnSaveFailed;
+    bool SaveFailing = false;
     int32_t ChangeCount = 0;
     int32_t AutoSaveThreshold = DefaultAutoSaveThreshold;
     bool Loaded = false;

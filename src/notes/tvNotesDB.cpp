@@ -460,7 +460,8 @@ int32_t tvNotesDB::WriteEntry(tvInnerNote& entry, bool insert)
         if (insert) entry.RowID = DB.LastInsertRowId();
         entry.Dirty = false;
         return Ok;
-    } catch (const CppSQLite3Exception&) {
+    } catch (const CppSQLite3Exception& e) {
+        LastError = QString::fromUtf8(e.ErrorMessage());
         return ErrStatement;
     }
 }
@@ -486,7 +487,8 @@ int32_t tvNotesDB::RunStatement(const char* sql)
     try {
         DB.Execute(sql);
         return Ok;
-    } catch (const CppSQLite3Exception&) {
+    } catch (const CppSQLite3Exception& e) {
+        LastError = QString::fromUtf8(e.ErrorMessage());
         return ErrStatement;
     }
 }

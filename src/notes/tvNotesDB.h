@@ -91,6 +91,9 @@ public:
     QString Folder;
     QString FileName;
     bool IsOpen = false;
+    // SQLite's words for the last statement that failed ("SQLITE_FULL[13]: ..."); empty when
+    // none has failed since the store was made.
+    QString LastError;
 
 private:
     static constexpr int32_t ErrEndOfRows = -100;

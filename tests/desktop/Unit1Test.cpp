@@ -17,6 +17,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
@@ -67,6 +69,7 @@ protected:
     ScopedSystemFolders Scoped{&Folders};
     std::unique_ptr<TForm1> Panel;
     QString NotesDb;
+    QString DataFolder;
 
     // A first run of the core settles the data folder and counts the first start, so that the
     // panel under test starts as on any later day.
@@ -75,6 +78,7 @@ protected:
         tvNotesMainClasses core;
         ASSERT_FALSE(core.Vars->QuitRequested);
         NotesDb = core.Vars->NotesDbPath;
+        DataFolder = core.Vars->DataFolder;
         UpdateRunCounter();
     }
 
@@ -197,6 +201,13 @@ TEST_F(PanelTest, PanelMenuInEnglishInOrder)
     EXPECT_EQ(texts(panel->PopupMenu1), expected);
     EXPECT_EQ(texts(panel->Action1),
               QStringList({"Show Currently Scheduled Tasks", "Show All Notes", "Hide All Visible Notes"}));
+    // Every command shows its picture from the panel images of the skin.
+    for (QAction* a : {panel->Newnote1, panel->Quicknote1, panel->ClipboardNote1, panel->Showscheduled1,
+                       panel->ShowALLstickers1, panel->Hideallvisible1, panel->EditNotes1, panel->Options1,
+                       panel->NotesFolder1, panel->About1, panel->Close1})
+        EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
+    EXPECT_EQ(panel->Newnote1->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32),
+              panel->ImageList1()->Images[0].convertToFormat(QImage::Format_ARGB32));
     // Parked, the same item offers to bring the panel back.
     panel->pMinimize->trigger();
     emit panel->PopupMenu1->aboutToShow();
@@ -427,10 +438,84 @@ TEST_F(PanelTest, DamagedNotesFileEndsTheStartAndStaysUntouched)
     EXPECT_TRUE(panel->StartAborted);
     EXPECT_TRUE(panel->EndedAtStartUp());
     ASSERT_EQ(boxes.Texts.size(), 1);
-    EXPECT_EQ(boxes.Texts[0], "Notes file is corrupt. All information was lost. Please restart the program.");
+    const QStringList lines = boxes.Texts[0].split('\n');
+    EXPECT_EQ(lines.value(0), "Notes file is corrupt. All information was lost. Please restart the program.");
+    // The file is named with its full path, so that the user can find it.
+    EXPECT_TRUE(boxes.Texts[0].contains(QDir::toNativeSeparators(NotesDb) + " was left as it was"))
+        << boxes.Texts[0].toStdString();
     EXPECT_EQ(boxes.Captions[0], panel->Language()->Captions.value(0));
+    panel->FormDestroy();
+    EXPECT_EQ(panel->ExitCode(), 1);
     Panel.reset();
     EXPECT_EQ(FileHash(NotesDb), before) << "the shut-down wrote into the damaged file";
+}
+
+// A data folder that cannot be made: the core warns, whichever button is pressed the panel
+// ends the start before the notes, without touching the collection it never made.
+TEST_F(PanelTest, StartStoppedByTheDataFolderEndsWithAFailureCode)
+{
+    for (const bool accept : {true, false}) {
+        SCOPED_TRACE(accept ? "OK" : "Cancel");
+        QDir(DataFolder).removeRecursively();
+        {
+            QFile blocker(QDir::cleanPath(DataFolder));
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        }
+        QStringList warnings;
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                warnings << box->windowTitle();
+                accept ? box->accept() : box->reject();
+            }
+        });
+        answer.start();
+        TForm1* panel = Start();
+        EXPECT_TRUE(panel->EndedAtStartUp());
+        EXPECT_EQ(panel->Notes(), nullptr);
+        EXPECT_GE(warnings.size(), 1);
+        EXPECT_FALSE(panel->isVisible());
+        panel->FormDestroy();
+        EXPECT_EQ(panel->ExitCode(), 1);
+        Panel.reset();
+        Form1 = nullptr;
+        QFile::remove(QDir::cleanPath(DataFolder));
+        QDir().mkpath(DataFolder);
+    }
+}
+
+// A full disk: the first failed save is told once with the folder and SQLite's reason, the
+// notes stored before stay, the changes wait on screen, and a failed exit save fails the run.
+TEST_F(PanelTest, FullDiskIsToldOnceKeepsTheStoredNotesAndFailsTheExit)
+{
+    TForm1* panel = Start([](MVARS& v) { v.AskBeforeClose = false; });
+    Settle();
+    for (int i = 0; i < TNote::DefaultAutoSaveThreshold; ++i) AddNote(QStringLiteral("stored %1").arg(i));
+    ASSERT_EQ(StoredNotes(), TNote::DefaultAutoSaveThreshold);
+    TNote* notes = panel->Notes();
+    // The file may grow no more: SQLite answers as it does on a full disk.
+    notes->Database->DB.Execute("PRAGMA max_page_count = 1;");
+    MessageBoxCatcher boxes;
+    for (int i = 0; i < 3 * TNote::DefaultAutoSaveThreshold; ++i) {
+        tvOneNote note;
+        note.Header = QStringLiteral("lost %1").arg(i);
+        note.Text = QString(3000, QChar('a' + i % 26));
+        ASSERT_FALSE(notes->AddNewNote(note).isEmpty());
+    }
+    QTest::qWait(100);
+    ASSERT_EQ(boxes.Texts.size(), 1) << "told at every failed save";
+    EXPECT_TRUE(boxes.Texts[0].contains(QDir::toNativeSeparators(DataFolder))) << boxes.Texts[0].toStdString();
+    EXPECT_TRUE(boxes.Texts[0].contains("full", Qt::CaseInsensitive)) << boxes.Texts[0].toStdString();
+    EXPECT_EQ(StoredNotes(), TNote::DefaultAutoSaveThreshold);
+    EXPECT_EQ(notes->Count(), 4 * TNote::DefaultAutoSaveThreshold);
+    panel->pCloseExecute();
+    EXPECT_TRUE(panel->ShutDownDone());
+    ASSERT_EQ(boxes.Texts.size(), 2) << "the failed exit save was not told";
+    EXPECT_TRUE(boxes.Texts[1].contains("at the exit")) << boxes.Texts[1].toStdString();
+    EXPECT_EQ(panel->ExitCode(), 1);
+    Panel.reset();
+    EXPECT_EQ(StoredNotes(), TNote::DefaultAutoSaveThreshold);
 }
 
 TEST_F(PanelTest, FailedReopenOfTheNotesFolderEndsTheProgram)
