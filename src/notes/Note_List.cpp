@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 constexpr int32_t RGB(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 
@@ -104,11 +106,32 @@ int32_t TNote::Close()
 
 // ---------------------------------------------------------------- notes
 
+void TNote::RebuildIndex() const
+{
+    ByUID.clear();
+    ByUID.reserve(qsizetype(Notes.size()));
+    // The first element of a UID wins, as a walk of the list would find it.
+    for (const auto& element : Notes)
+        if (!ByUID.contains(element->Note.UID)) ByUID.insert(element->Note.UID, element.get());
+}
+
 tvNoteList* TNote::Find(const QByteArray& uid) const
 {
-    for (const auto& element : Notes)
-        if (element->Note.UID == uid) return element.get();
-    return nullptr;
+    // Elements put into the list past the index (older imports, tests) make it rebuild.
+    if (ByUID.size() > qsizetype(Notes.size()) || (ByUID.size() < qsizetype(Notes.size()) && !ByUID.contains(uid)))
+        RebuildIndex();
+    tvNoteList* found = ByUID.value(uid, nullptr);
+    if (found && found->Note.UID != uid) {
+        RebuildIndex();
+        found = ByUID.value(uid, nullptr);
+    }
+    return found;
+}
+
+void TNote::Append(std::unique_ptr<tvNoteList> element)
+{
+    if (!ByUID.contains(element->Note.UID)) ByUID.insert(element->Note.UID, element.get());
+    Notes.push_back(std::move(element));
 }
 
 int32_t TNote::GetNote(const QByteArray& uid, tvNoteList& note) const
@@ -133,7 +156,7 @@ QByteArray TNote::AddNote(tvNoteList& note)
         element->Note.UID = uid;
         note.Note.UID = uid;
         tvNoteList* added = element.get();
-        Notes.push_back(std::move(element));
+        Append(std::move(element));
         Notify(uid, NoteAdded, added);
         return uid;
     } catch (...) {
@@ -151,7 +174,7 @@ QByteArray TNote::AddNewNote(tvOneNote& note)
         auto element = std::make_unique<tvNoteList>(*TheClock);
         element->Note.Assign(&note);
         tvNoteList* added = element.get();
-        Notes.push_back(std::move(element));
+        Append(std::move(element));
         Notify(uid, NoteAdded, added);
         return uid;
     } catch (...) {
@@ -179,6 +202,13 @@ int32_t TNote::DeleteNote(const QByteArray& uid)
         for (auto it = Notes.begin(); it != Notes.end(); ++it) {
             if ((*it)->Note.UID != id) continue;
             Notes.erase(it);
+            // A second element of the same UID takes its place in the index.
+            ByUID.remove(id);
+            for (const auto& element : Notes)
+                if (element->Note.UID == id) {
+                    ByUID.insert(id, element.get());
+                    break;
+                }
             Notify(id, NoteDeleted, nullptr);
             return Ok;
         }
@@ -209,6 +239,8 @@ int32_t TNote::Clear()
 {
     try {
         Notes.clear();
+        ByUID.clear();
+        Changed.clear();
         // With no cached rows to compare with, a save that this change starts deletes nothing.
         if (Database) Database->ClearCache();
         Notify(QByteArray(), NotesCleared, nullptr);
@@ -248,8 +280,19 @@ void TNote::Notify(const QByteArray& uid, int32_t code, tvNoteList* note)
 {
     // The save comes first, so that a failed one is tried again by every later change.
     if (Loaded) {
-        if (code != NoteUnchanged) ++ChangeCount;
-        if (ChangeCount >= AutoSaveThreshold) Flush();
+        if (code != NoteUnchanged) {
+            ++ChangeCount;
+            if (!uid.isEmpty()) Changed.insert(uid);
+        }
+        if (ChangeCount >= AutoSaveThreshold) {
+            // Nothing else changed since the last save, so nothing else is looked at.
+            if (SaveChanges() == Ok) {
+                SaveFailing = false;
+                ChangeCount = 0;
+            } else {
+                ReportSaveFailure();
+            }
+        }
     }
     if (OnChange) OnChange(uid, code == NoteUnchanged ? int32_t(NoteChanged) : code, note);
 }
@@ -261,6 +304,8 @@ int32_t TNote::SaveNotes()
     if (!Database) return ErrNoDatabase;
     try {
         const int32_t result = Database->SaveNotes(Notes);
+        // Every change is in the store's cache now, written or waiting for the next write.
+        Changed.clear();
         if (result == Ok && !OldNotesToRetire.isEmpty()) RetireImportedFiles();
         return result;
     } catch (...) {
@@ -268,14 +313,39 @@ int32_t TNote::SaveNotes()
     }
 }
 
+int32_t TNote::SaveChanges()
+{
+    if (!Database) return ErrNoDatabase;
+    // Imported notes were never counted as changes: the whole list goes.
+    if (!OldNotesToRetire.isEmpty()) return SaveNotes();
+    try {
+        std::vector<std::pair<QByteArray, const tvOneNote*>> changes;
+        changes.reserve(size_t(Changed.size()));
+        for (const QByteArray& uid : Changed) {
+            const tvNoteList* element = Find(uid);
+            changes.emplace_back(uid, element ? &element->Note : nullptr);
+        }
+        MostChangesSaved = std::max<int64_t>(MostChangesSaved, int64_t(changes.size()));
+        const int32_t result = Database->SaveChanges(changes);
+        Changed.clear();
+        return result;
+    } catch (...) {
+        return ErrRaised;
+    }
+}
+
+void TNote::ReportSaveFailure()
+{
+    if (SaveFailing) return;
+    SaveFailing = true;
+    const QString reason = Database ? Database->LastError : QString();
+    if (OnSaveFailed) OnSaveFailed(reason);
+}
+
 int32_t TNote::Flush()
 {
     if (SaveNotes() != Ok) {
-        if (!SaveFailing) {
-            SaveFailing = true;
-            const QString reason = Database ? Database->LastError : QString();
-            if (OnSaveFailed) OnSaveFailed(reason);
-        }
+        ReportSaveFailure();
         return ErrFlushFailed;
     }
     SaveFailing = false;
@@ -301,6 +371,8 @@ int32_t TNote::LoadNotes()
     } catch (...) {
         Notes.clear();
     }
+    RebuildIndex();
+    Changed.clear();
     // The rows read before the failure would otherwise count as stored notes that left the
     // list, and any later save (a stale change count, the timer) would delete them.
     if (result != Ok) Database->ClearCache();

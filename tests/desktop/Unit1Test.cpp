@@ -146,6 +146,27 @@ protected:
         return uid;
     }
 
+    // `count` notes due at every start, stored in one save.
+    void StoreDueNotes(int count)
+    {
+        tvNotesMainClasses core;
+        ASSERT_EQ(core.Notes->Load(), 0);
+        for (int i = 0; i < count; ++i) {
+            tvOneNote note;
+            note.Header = QStringLiteral("due %1").arg(i);
+            note.Left = 20 + (i * 37) % 900;
+            note.Top = 20 + (i * 53) % 600;
+            note.Width = 160;
+            note.Height = 120;
+            note.RemindLaterTicks = -1;
+            note.Alarm.SetQuickCode(tvQuickAlarm::CodeEveryStartup);
+            tvScheduleBlock(note.Alarm.Schedule).SetReminderOn(1);
+            core.Notes->AddNewNote(note);
+        }
+        ASSERT_EQ(core.Notes->SaveNotes(), 0);
+        core.Notes->Close();
+    }
+
     int StoredNotes()
     {
         TNote notes(nullptr, QString(), NotesDb);
@@ -663,3 +684,24 @@ TEST_F(PanelTest, ClosedNoteWindowGoesAtTheNextTickAndStaysAway)
 }
 
 } // namespace
+
+// Opening a thousand due notes at the start saves every fifth change, and no save looks at
+// more notes than were changed since the one before.
+TEST_F(PanelTest, SavesDuringTheOpeningOfManyDueNotesCostWhatChanged)
+{
+    constexpr int Count = 1000;
+    StoreDueNotes(Count);
+    TForm1* panel = Start([](MVARS& v) { v.AskBeforeClose = false; });
+    ASSERT_FALSE(panel->EndedAtStartUp());
+    ASSERT_EQ(int(panel->NoteWindows().size()), Count);
+    TNote* notes = panel->Notes();
+    EXPECT_GT(notes->MostChangesSaved, 0) << "no automatic save ran";
+    EXPECT_LE(notes->MostChangesSaved, TNote::DefaultAutoSaveThreshold);
+    EXPECT_LE(notes->Database->MostRowsCompared, notes->MostChangesSaved);
+    EXPECT_LE(notes->Database->MostRowsWritten, notes->MostChangesSaved);
+    panel->CloseCommand();
+    EXPECT_TRUE(panel->ShutDownDone());
+    EXPECT_EQ(panel->ExitCode(), 0);
+    Panel.reset();
+    EXPECT_EQ(StoredNotes(), Count);
+}

@@ -247,6 +247,46 @@ TEST_F(NoteListTest, FailedAutoSaveKeepsTheCountAndTheNextChangeRetries)
     EXPECT_EQ(again->Notes[0]->Note.Text, QStringLiteral("edit 7"));
 }
 
+// The automatic save looks at the notes changed since the one before, and at no other.
+TEST_F(NoteListTest, AutomaticSaveComparesAndWritesOnlyTheChangedNotes)
+{
+    auto notes = Loaded(300);
+    notes->Database->MostRowsCompared = notes->Database->MostRowsWritten = 0;
+    for (int i = 0; i < 3; ++i) {
+        tvNoteList note = Copy(*notes, 10 * i);
+        note.Note.Text = QStringLiteral("changed %1").arg(i);
+        ASSERT_EQ(notes->UpdateNote(note.Note.UID, note), 0);
+    }
+    const QByteArray gone = notes->Notes[250]->Note.UID;
+    ASSERT_EQ(notes->DeleteNote(gone), 0);
+    tvOneNote added = MakeNote("added", "new", At(2022, 1, 1));
+    const QByteArray uid = notes->AddNewNote(added);
+    ASSERT_FALSE(uid.isEmpty());
+    EXPECT_EQ(notes->ChangeCount, 0) << "no automatic save after five changes";
+    EXPECT_EQ(notes->Database->MostRowsCompared, 5);
+    EXPECT_EQ(notes->Database->MostRowsWritten, 5);
+    EXPECT_EQ(notes->MostChangesSaved, 5);
+    {
+        RawDb raw(Path);
+        EXPECT_EQ(raw.Int("SELECT count(*) FROM NotesDB;"), 300);
+        EXPECT_EQ(raw.Int("SELECT count(*) FROM NotesDB WHERE UID = '" + gone + "';"), 0);
+        EXPECT_EQ(raw.Int("SELECT count(*) FROM NotesDB WHERE UID = '" + uid + "';"), 1);
+    }
+    // Found by UID after the list changed under the index, and gone once deleted.
+    tvNoteList back;
+    EXPECT_EQ(notes->GetNote(uid, back), 0);
+    EXPECT_EQ(back.Note.Header, QStringLiteral("added"));
+    EXPECT_EQ(notes->GetNote(gone, back), TNote::ErrMissing);
+    EXPECT_EQ(notes->PeekNote(notes->Notes[20]->Note.UID), notes->Notes[20].get());
+    notes->Close();
+    auto again = MakeNotes();
+    ASSERT_EQ(again->Load(), 0);
+    ASSERT_EQ(again->Count(), 300);
+    int changed = 0;
+    for (const auto& element : again->Notes) changed += element->Note.Text.startsWith("changed") ? 1 : 0;
+    EXPECT_EQ(changed, 3);
+}
+
 // Changes made in place to the elements count as no change, yet a flush at log-off or
 // shut-down writes them.
 TEST_F(NoteListTest, FlushIfDirtyWritesChangesMadeInPlace)
