@@ -5,6 +5,9 @@
 #include "tvNoteWindowHost.h"
 #include "tvReminderContext.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include <functional>
 
 class TForm1;
@@ -38,6 +41,9 @@ public:
     void RunTurnOffCountdown(bool force) override;
     void NoteCommand(NoteWindow& window, Command command) override;
     void CloseNoteDialogOfNote(const QByteArray& uid) override;
+    bool DeferActivation(QWidget* window) override;
+    bool CloseWaiting() override;
+    void OpeningWalk(bool begins) override;
 
     // Tests: the windows the panel opens, and what runs after each round of pending events.
     std::function<std::unique_ptr<tvNoteWindowOps>()> WindowMaker;
@@ -46,4 +52,6 @@ public:
 private:
     TForm1* Panel;
     DesktopLauncher OwnLauncher;
+    int32_t OpeningWalks = 0;
+    QPointer<QWidget> LastToActivate;
 };

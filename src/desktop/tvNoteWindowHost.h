@@ -6,6 +6,7 @@
 class Clock;
 class Launcher;
 class NoteWindow;
+class QWidget;
 class tvThreadOperations;
 
 class tvNoteWindowHost {
@@ -40,4 +41,8 @@ public:
     virtual void NoteCommand(NoteWindow& window, Command command) = 0;
     // The note dialog opened from a window that goes; nothing while the program shuts down.
     virtual void CloseNoteDialogOfNote(const QByteArray& uid) = 0;
+    // The window would take the focus now. True while a walk of openings runs: the host
+    // gives the focus to the last such window when the walk ends, and the window shows
+    // without taking it.
+    virtual bool DeferActivation(QWidget* window) { (void)window; return false; }
 };

@@ -303,8 +303,11 @@ void tvReminderLoop::CheckDueReminders()
     if (!notes) return;
     const TDateTime t0 = Now();
     NoteWalk walk(*notes);
+    const tvOpeningWalkScope openings(Context);
     for (size_t k = 0; k < walk.Size(); ++k) {
-        if (ShuttingDown) return;
+        // A close waits for the step that runs, not for the whole walk; the notes not reached
+        // stay due.
+        if (ShuttingDown || Context->CloseWaiting()) return;
         tvNoteList* note = walk.Fetch(k);
         if (!note || note->IsInTrash()) continue;
         // Its dialog's close decides; a window opened now would close the dialog on its edits.

@@ -705,3 +705,46 @@ TEST_F(PanelTest, SavesDuringTheOpeningOfManyDueNotesCostWhatChanged)
     Panel.reset();
     EXPECT_EQ(StoredNotes(), Count);
 }
+
+// A walk of openings shows every window without taking the focus; the last one takes it at
+// the end, as it would have after activating each in turn.
+TEST_F(PanelTest, DueNotesAtStartActivateOnlyTheLastWindow)
+{
+    StoreDueNotes(6);
+    // The panel's own first show would take the focus after the walk.
+    TForm1* panel = Start([](MVARS& v) { v.StartInTray = true; });
+    ASSERT_EQ(panel->Reminders->NoteWindows->size(), 6u);
+    for (const auto& entry : *panel->Reminders->NoteWindows) {
+        ASSERT_TRUE(entry->Window->Handle()->isVisible());
+        EXPECT_TRUE(entry->Window->Handle()->testAttribute(Qt::WA_ShowWithoutActivating));
+    }
+    QWidget* last = panel->Reminders->NoteWindows->back()->Window->Handle();
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeWindow(), last);
+}
+
+// A close asked for while the start opens its due notes stops the walk at the note it is at,
+// then runs the whole shut-down; the notes not reached are stored, still due.
+TEST_F(PanelTest, CloseDuringTheStartsOpeningsStopsTheWalk)
+{
+    constexpr int Count = 40;
+    StoreDueNotes(Count);
+    Configure([](MVARS& v) { v.AskBeforeClose = false; });
+    Panel = std::make_unique<TForm1>();
+    Form1 = Panel.get();
+    int pumps = 0;
+    Panel->ReminderSide->AfterPump = [&] {
+        if (++pumps == 5) Panel->CloseCommand();
+    };
+    Panel->FormCreate();
+    for (int i = 0; i < 100 && !Panel->ShutDownDone(); ++i) QTest::qWait(10);
+    EXPECT_TRUE(Panel->ShutDownDone());
+    EXPECT_LE(pumps, 7) << "the walk went on after the close";
+    EXPECT_EQ(Panel->ExitCode(), 0);
+    Panel.reset();
+    Form1 = nullptr;
+    EXPECT_EQ(StoredNotes(), Count);
+    // The notes the walk did not reach come due at the next start.
+    Start();
+    EXPECT_GE(int(Panel->NoteWindows().size()), Count - 7);
+}
