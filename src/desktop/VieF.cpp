@@ -326,7 +326,7 @@ void NoteWindow::Open()
     const bool noFocus = block.HasFlag(tvScheduleBlockView::FlagNoFocus);
     const bool deferred = !noFocus && Host && Host->DeferActivation(Frame.get());
     Frame->setAttribute(Qt::WA_ShowWithoutActivating, noFocus || deferred);
-    const int32_t show = noFocus ? tvGMainVars::SW_SHOWNOACTIVATE : tvGMainVars::SW_SHOWNORMAL;
+    const int32_t show = noFocus || deferred ? tvGMainVars::SW_SHOWNOACTIVATE : tvGMainVars::SW_SHOWNORMAL;
     if (!Vars->IsOsVersion6OrLater && g)
         g->ShowWithDropShadow(Frame.get(), show);
     else
