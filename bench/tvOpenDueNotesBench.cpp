@@ -1,6 +1,7 @@
 // Opening N due note windows at the start, through the real reminder loop and note windows
 // (offscreen), beside its floor: a plain loop that makes and shows N frameless Qt tool windows
 // of the same size. N = 500 and 2,000: the cost of one opening must not grow with N.
+#include "BenchCore.h"
 #include "BenchHome.h"
 #include "MVARS.h"
 #include "Note_List.h"
@@ -32,12 +33,7 @@ struct DueHome {
         const ScopedSystemFolders scoped(&Folders);
         UpdateRunCounter();
         tvNotesMainClasses core;
-        core.Notes->Load();
-        core.Vars->PanelWidth = TForm1::PanelClientWidth;
-        core.Vars->PanelHeight = TForm1::PanelClientHeight;
-        core.Vars->OpenUiState();
-        core.Vars->OpenSettings();
-        core.Vars->LoadSettings();
+        OpenBenchCore(core);
         // The panel and the fades are no part of the openings measured here.
         core.Vars->UseAnimation = false;
         core.Vars->StartInTray = true;

@@ -2,6 +2,7 @@
 // load, reminders, settings, skin), beside its floor: a bare Qt window's first show plus the
 // sqlite3 library alone reading the same rows. The opening of due notes has a benchmark of its
 // own (tvOpenDueNotesBench).
+#include "BenchCore.h"
 #include "BenchHome.h"
 #include "MVARS.h"
 #include "Note_List.h"
@@ -37,12 +38,7 @@ void StoreNotes()
     // A later start than the first, which would ask for the language.
     UpdateRunCounter();
     tvNotesMainClasses core;
-    core.Notes->Load();
-    core.Vars->PanelWidth = TForm1::PanelClientWidth;
-    core.Vars->PanelHeight = TForm1::PanelClientHeight;
-    core.Vars->OpenUiState();
-    core.Vars->OpenSettings();
-    core.Vars->LoadSettings();
+    OpenBenchCore(core);
     // The slide is no part of the start-up measured here.
     core.Vars->UseAnimation = false;
     core.Vars->SaveSettings();

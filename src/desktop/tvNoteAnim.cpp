@@ -134,28 +134,14 @@ bool tvNotesAnim::NextFadeStep()
     return FadeValue >= 0 && StepsDone < FadeSteps();
 }
 
-void tvNotesAnim::EndFade()
-{
-    if (FadeOperation == naFadeToMinimum) FinishFadeToMinimum();
-    else FinishFadeOutAndHide();
-}
+void tvNotesAnim::EndFade() { FinishFade(FadeOperation == naFadeOutAndHide); }
 
-void tvNotesAnim::FinishFadeToMinimum()
+void tvNotesAnim::FinishFade(bool hide)
 {
     MVARS* vars = Window->Vars;
-    Window->SetAlpha(vars->AlphaMin);
-    Window->DisplayState = tvNoteWindowOps::StateFaded;
-    Window->Opaque = false;
-    Window->Faded = true;
-    Window->Alpha = vars->AlphaMin;
-    Window->Unlock();
-}
-
-void tvNotesAnim::FinishFadeOutAndHide()
-{
-    MVARS* vars = Window->Vars;
-    Window->HideWindow();
-    Window->DisplayState = tvNoteWindowOps::StateHidden;
+    if (hide) Window->HideWindow();
+    else Window->SetAlpha(vars->AlphaMin);
+    Window->DisplayState = hide ? tvNoteWindowOps::StateHidden : tvNoteWindowOps::StateFaded;
     Window->Opaque = false;
     Window->Faded = true;
     Window->Alpha = vars->AlphaMin;
@@ -217,7 +203,7 @@ void tvNotesAnim::FadeToMinimum()
     Window->Lock();
     Window->DisplayState = tvNoteWindowOps::StateFading;
     if (vars->UseAnimation) Fade(FadeStepsWhenZero, int32_t(vars->AlphaMax) - int32_t(vars->AlphaMin));
-    FinishFadeToMinimum();
+    FinishFade(false);
 }
 
 void tvNotesAnim::ShowOpaque()
@@ -268,7 +254,7 @@ void tvNotesAnim::FadeOutAndHide()
     Window->DisplayState = tvNoteWindowOps::StateFading;
     Window->Lock();
     if (vars->UseAnimation) Fade(FadeOutStepsWhenZero, vars->AlphaMax);
-    FinishFadeOutAndHide();
+    FinishFade(true);
 }
 
 void tvNotesAnim::ShrinkAndHide()

@@ -72,8 +72,8 @@ private:
     bool BeginFade();
     bool NextFadeStep();
     void EndFade();
-    void FinishFadeToMinimum();
-    void FinishFadeOutAndHide();
+    // The end state of a fade: faded at the lowest opacity, or hidden.
+    void FinishFade(bool hide);
     int32_t FadeOperation = naNone;
     int32_t StepsDone = 0;
     double FadeValue = 0.0;
