@@ -111,26 +111,27 @@ void TNote::RebuildIndex() const
     ByUID.clear();
     ByUID.reserve(qsizetype(Notes.size()));
     // The first element of a UID wins, as a walk of the list would find it.
-    for (const auto& element : Notes)
-        if (!ByUID.contains(element->Note.UID)) ByUID.insert(element->Note.UID, element.get());
+    for (size_t i = 0; i < Notes.size(); ++i)
+        if (!ByUID.contains(Notes[i]->Note.UID)) ByUID.insert(Notes[i]->Note.UID, i);
 }
 
 tvNoteList* TNote::Find(const QByteArray& uid) const
 {
-    // Elements put into the list past the index (older imports, tests) make it rebuild.
-    if (ByUID.size() > qsizetype(Notes.size()) || (ByUID.size() < qsizetype(Notes.size()) && !ByUID.contains(uid)))
+    // The index holds places, checked against the list: elements put into or taken out of
+    // the list past it (older imports, tests) are found by a walk, which renews it.
+    const auto it = ByUID.constFind(uid);
+    if (it != ByUID.cend() && *it < Notes.size() && Notes[*it]->Note.UID == uid) return Notes[*it].get();
+    for (size_t i = 0; i < Notes.size(); ++i) {
+        if (Notes[i]->Note.UID != uid) continue;
         RebuildIndex();
-    tvNoteList* found = ByUID.value(uid, nullptr);
-    if (found && found->Note.UID != uid) {
-        RebuildIndex();
-        found = ByUID.value(uid, nullptr);
+        return Notes[i].get();
     }
-    return found;
+    return nullptr;
 }
 
 void TNote::Append(std::unique_ptr<tvNoteList> element)
 {
-    if (!ByUID.contains(element->Note.UID)) ByUID.insert(element->Note.UID, element.get());
+    if (!ByUID.contains(element->Note.UID)) ByUID.insert(element->Note.UID, Notes.size());
     Notes.push_back(std::move(element));
 }
 
@@ -202,13 +203,8 @@ int32_t TNote::DeleteNote(const QByteArray& uid)
         for (auto it = Notes.begin(); it != Notes.end(); ++it) {
             if ((*it)->Note.UID != id) continue;
             Notes.erase(it);
-            // A second element of the same UID takes its place in the index.
-            ByUID.remove(id);
-            for (const auto& element : Notes)
-                if (element->Note.UID == id) {
-                    ByUID.insert(id, element.get());
-                    break;
-                }
+            // The places after it moved up.
+            RebuildIndex();
             Notify(id, NoteDeleted, nullptr);
             return Ok;
         }

@@ -169,8 +169,8 @@ private:
     // Tells OnSaveFailed of the first failure after a save that worked.
     void ReportSaveFailure();
     void RebuildIndex() const;
-    // UID to element, for every element of Notes; rebuilt when the list was changed past it.
-    mutable QHash<QByteArray, tvNoteList*> ByUID;
+    // UID to its first place in Notes; renewed when the list was changed past it.
+    mutable QHash<QByteArray, size_t> ByUID;
     // Notes changed, added or deleted since the last save.
     QSet<QByteArray> Changed;
     void UpdateElement(tvNoteList* element, const QByteArray& uid, const tvNoteList& note);
