@@ -45,6 +45,7 @@ void StoreNotes()
     core.Notes->AutoSaveThreshold = NoteCount + 1;
     for (int i = 0; i < NoteCount; ++i) {
         tvOneNote note;
+        note.Assign(core.Vars->DefaultNote.get());
         note.Header = QStringLiteral("Note number %1").arg(i);
         note.Text = QStringLiteral("Buy milk, call the garage about the car, pick up the parcel. ").repeated(5);
         note.Width = 240;
