@@ -788,7 +788,10 @@ void TForm1::RunStartUp()
     };
     // Told after the operation that saved: a box inside it would run events under it.
     Notes()->OnSaveFailed = [this](const QString& reason) {
-        QTimer::singleShot(0, this, [this, reason] { ReportSaveFailure(reason, false); });
+        QTimer::singleShot(0, this, [this, reason] {
+            // A shut-down under way tells its own failure, and may have nobody to answer a box.
+            if (!Destroyed) ReportSaveFailure(reason, false);
+        });
     };
     const bool movedSkins = vars->MigrateProgramFolderData() == 1;
     BuildNoteSubmenus();

@@ -748,3 +748,25 @@ TEST_F(PanelTest, CloseDuringTheStartsOpeningsStopsTheWalk)
     Start();
     EXPECT_GE(int(Panel->NoteWindows().size()), Count - 7);
 }
+
+// A close by a signal or the session's end with a full disk asks nothing, since nobody may be
+// there to answer: the failure goes to standard error and into the exit code.
+TEST_F(PanelTest, FullDiskAtAnUnattendedCloseShowsNoBoxAndFailsTheExit)
+{
+    TForm1* panel = Start([](MVARS& v) { v.AskBeforeClose = false; });
+    Settle();
+    AddNote("stored");
+    ASSERT_EQ(panel->Notes()->Flush(), 0);
+    panel->Notes()->Database->DB.Execute("PRAGMA max_page_count = 1;");
+    tvOneNote note;
+    note.Text = QString(20000, QChar('x'));
+    ASSERT_FALSE(panel->Notes()->AddNewNote(note).isEmpty());
+    MessageBoxCatcher boxes;
+    panel->CloseCommand();
+    EXPECT_TRUE(panel->ShutDownDone());
+    QTest::qWait(100);
+    EXPECT_TRUE(boxes.Texts.isEmpty()) << boxes.Texts.join(" | ").toStdString();
+    EXPECT_EQ(panel->ExitCode(), 1);
+    Panel.reset();
+    EXPECT_EQ(StoredNotes(), 1);
+}
