@@ -1,6 +1,8 @@
-// The program's start-up up to a shown panel with 10,000 stored notes (core, load, reminders,
-// settings, skin), beside its floor: a bare Qt window's first show plus the sqlite3 library
-// alone reading the same rows.
+// The program's start-up up to a shown panel with 10,000 stored notes, none of them due (core,
+// load, reminders, settings, skin), beside its floor: a bare Qt window's first show plus the
+// sqlite3 library alone reading the same rows. The opening of due notes has a benchmark of its
+// own (tvOpenDueNotesBench).
+#include "BenchCore.h"
 #include "BenchHome.h"
 #include "MVARS.h"
 #include "Note_List.h"
@@ -8,6 +10,7 @@
 #include "SystemFolders.h"
 #include "Unit1.h"
 #include "tvNotesMainClasses.h"
+#include "tvScheduleBlock.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,22 +38,19 @@ void StoreNotes()
     // A later start than the first, which would ask for the language.
     UpdateRunCounter();
     tvNotesMainClasses core;
-    core.Notes->Load();
-    core.Vars->PanelWidth = TForm1::PanelClientWidth;
-    core.Vars->PanelHeight = TForm1::PanelClientHeight;
-    core.Vars->OpenUiState();
-    core.Vars->OpenSettings();
-    core.Vars->LoadSettings();
+    OpenBenchCore(core);
     // The slide is no part of the start-up measured here.
     core.Vars->UseAnimation = false;
     core.Vars->SaveSettings();
     core.Notes->AutoSaveThreshold = NoteCount + 1;
     for (int i = 0; i < NoteCount; ++i) {
         tvOneNote note;
+        note.Assign(core.Vars->DefaultNote.get());
         note.Header = QStringLiteral("Note number %1").arg(i);
         note.Text = QStringLiteral("Buy milk, call the garage about the car, pick up the parcel. ").repeated(5);
         note.Width = 240;
         note.Height = 160;
+        note.Alarm.SetQuickAlarmItem(tvQuickAlarm::ItemDontShow);
         core.Notes->AddNewNote(note);
     }
     core.Notes->SaveSettings();
@@ -70,7 +70,8 @@ void BM_StartUpToShownPanel(benchmark::State& state)
         auto panel = std::make_unique<TForm1>();
         Form1 = panel.get();
         panel->FormCreate();
-        if (panel->EndedAtStartUp() || panel->Notes()->Count() != NoteCount) state.SkipWithError("start-up failed");
+        if (panel->EndedAtStartUp() || panel->Notes()->Count() != NoteCount || !panel->NoteWindows().empty())
+            state.SkipWithError("start-up failed");
         WaitForShow(panel.get());
         state.PauseTiming();
         panel.reset();

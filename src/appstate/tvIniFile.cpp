@@ -24,9 +24,9 @@ tvIniFile::tvIniFile(const QString& filePath)
     QFile file(filePath);
     if (!file.open(QIODevice::ReadOnly)) return;
     if (file.size() > MaxFileBytes) return;
-    // Read one byte beyond the limit so that a file that grows (or a device without a size)
-    // cannot slip past it.
-    const QByteArray bytes = file.read(MaxFileBytes + 1);
+    // One byte beyond the file's size finds a file that grew since; the buffer is as large
+    // as the file, not as the limit.
+    const QByteArray bytes = file.read(file.size() + 1);
     if (bytes.size() > MaxFileBytes) return;
     Parse(DecodeText(bytes));
     Loaded = true;

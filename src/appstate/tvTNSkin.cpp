@@ -92,7 +92,8 @@ int32_t tvTNSkin::Serialize(uint8_t* body, int32_t length) const
 {
     int32_t needed = 0;
     if (!body || GetRecordSize(needed) != 0 || length < needed - CheckWordSize) return -1;
-    if (Bitmap->Width() < Width || Bitmap->Height() < Height) return -1;
+    const bool empty = Width == 0 || Height == 0;
+    if (!empty && (Bitmap->Width() < Width || Bitmap->Height() < Height)) return -1;
     std::memcpy(body, Signature.data(), 4);
     int32_t pos = 4;
     for (int32_t value : {Kind, Subkind, Version, Width, Height, Reserved1, Reserved2, TransparentColor}) {
@@ -104,7 +105,8 @@ int32_t tvTNSkin::Serialize(uint8_t* body, int32_t length) const
         if (n < 0) return -1;
         pos += n;
     }
-    for (int32_t y = 0; y < Height; ++y)
+    const int32_t rows = empty ? 0 : Height;
+    for (int32_t y = 0; y < rows; ++y)
         for (int32_t x = 0; x < Width; ++x) {
             LittleEndian::PutInt32(body + pos, Bitmap->Pixel(x, y));
             pos += 4;
@@ -131,8 +133,11 @@ int32_t tvTNSkin::Deserialize(const uint8_t* body, int32_t length)
     if (Width < 0 || Height < 0) return -1;
     const int64_t pixelBytes = 4 * int64_t(Width) * int64_t(Height);
     if (pixelBytes + CheckWordSize > int64_t(length) - pos) return -1;
-    if (!Bitmap->SetSize(Width, Height)) return -1;
-    for (int32_t y = 0; y < Height; ++y)
+    // A picture without pixels has no rows to walk, however many it claims.
+    const bool empty = Width == 0 || Height == 0;
+    if (!Bitmap->SetSize(empty ? 0 : Width, empty ? 0 : Height)) return -1;
+    const int32_t rows = empty ? 0 : Height;
+    for (int32_t y = 0; y < rows; ++y)
         for (int32_t x = 0; x < Width; ++x) {
             Bitmap->SetPixel(x, y, LittleEndian::GetInt32(body + pos));
             pos += 4;

@@ -16,7 +16,8 @@ int WinMain(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProgramEntry::ApplicationName);
-    QApplication::setApplicationDisplayName(ProgramEntry::ApplicationTitle);
+    // No display name: Qt would append it to every window title, and the titles are the
+    // program's own texts.
     // The panel may be parked or in the tray while dialogs close; only its own close ends
     // the program.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -50,7 +51,9 @@ int WinMain(int argc, char** argv)
 
     panel->FormCreate();
     if (!panel->EndedAtStartUp()) app.exec();
+    if (!panel->ShutDownDone()) panel->FormDestroy();
+    const int exitCode = panel->ExitCode();
     panel.reset();
     Form1 = nullptr;
-    return 0;
+    return exitCode;
 }

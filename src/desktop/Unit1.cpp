@@ -23,6 +23,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QKeyEvent>
@@ -37,6 +38,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 TForm1* MainPanel = nullptr;
 
@@ -374,6 +376,14 @@ void TForm1::pMinimizeExecute() { SlidePanelOut(); }
 
 void TForm1::PopupMenu1Popup()
 {
+    // The images of the last skin applied: the buttons' glyphs, the folder picture and the
+    // close picture.
+    const std::pair<QAction*, int> images[] = {
+        {Newnote1, 0}, {Quicknote1, 2}, {ClipboardNote1, 3}, {Showscheduled1, 4}, {ShowALLstickers1, 5},
+        {Hideallvisible1, 6}, {EditNotes1, 7}, {Options1, 8}, {About1, 9}, {NotesFolder1, 12}, {Close1, 11}};
+    for (const auto& [item, image] : images)
+        if (item)
+            item->setIcon(image < ImageList1Ptr.Count() ? QIcon(QPixmap::fromImage(ImageList1Ptr.Images[image])) : QIcon());
     if (PanelShown) {
         ShowPanel1->setIcon(QIcon());
         ShowPanel1->setText(Hint(19));
@@ -452,6 +462,7 @@ void TForm1::FlushNotes()
 
 void TForm1::CloseCommand()
 {
+    CloseUnattended = true;
     FlushNotes();
     ClosePanel();
 }
@@ -615,8 +626,26 @@ void TForm1::RecomputeAllReminders(bool starting)
 
 void TForm1::ShowFatalLoadError()
 {
+    // The file is named, so that the user can move it aside or repair it.
+    const TNote* notes = Notes();
+    const QString path = QDir::toNativeSeparators(notes ? notes->DatabasePath : Vars()->NotesDbPath);
+    const QString text = Dialog(14) + "\n\n" + QString::fromUtf8(LoadFailureFileText).arg(path);
+    std::fprintf(stderr, "tolvane-notes: %s\n", qPrintable(text));
     const ModalScope modal(ModalDepth);
-    QMessageBox::critical(nullptr, Caption(0), Dialog(14));
+    QMessageBox::critical(nullptr, Caption(0), text);
+}
+
+void TForm1::ReportSaveFailure(const QString& reason, bool atExit)
+{
+    const MVARS* vars = Vars();
+    const QString folder = QDir::toNativeSeparators(vars ? vars->DataFolder : QString());
+    const QString why = reason.isEmpty() ? QStringLiteral("unknown error") : reason;
+    const QString text = QString::fromUtf8(atExit ? ExitSaveFailureText : SaveFailureText).arg(folder, why);
+    std::fprintf(stderr, "tolvane-notes: %s\n", qPrintable(text));
+    // Nobody may be there to answer a close asked for by a signal or the session's end.
+    if (atExit && CloseUnattended) return;
+    const ModalScope modal(ModalDepth);
+    QMessageBox::warning(nullptr, Caption(0), text);
 }
 
 void TForm1::RefreshGlyphs()
@@ -724,16 +753,23 @@ void TForm1::RunStartUp()
     CloseMessage = CloseCommandId;
     MainClassesPtr = std::make_unique<tvNotesMainClasses>();
     MVARS* vars = Vars();
-    Notes()->OnChange = [this](const QByteArray& uid, int32_t kind, tvNoteList* note) {
-        Reminders->NotesChanged(uid, kind, note);
-    };
     vars->PanelWidth = width();
     vars->PanelHeight = height();
-    if (vars->QuitRequested) {
-        // The core has shown its warning already.
+    if (vars->QuitRequested || !Notes()) {
+        // The core has shown its warning already; it made no note collection.
         EndAtStartUp = true;
         return;
     }
+    Notes()->OnChange = [this](const QByteArray& uid, int32_t kind, tvNoteList* note) {
+        Reminders->NotesChanged(uid, kind, note);
+    };
+    // Told after the operation that saved: a box inside it would run events under it.
+    Notes()->OnSaveFailed = [this](const QString& reason) {
+        QTimer::singleShot(0, this, [this, reason] {
+            // A shut-down under way tells its own failure, and may have nobody to answer a box.
+            if (!Destroyed) ReportSaveFailure(reason, false);
+        });
+    };
     const bool movedSkins = vars->MigrateProgramFolderData() == 1;
     BuildNoteSubmenus();
     Reminders->RegisterSessionNotification();
@@ -816,7 +852,13 @@ void TForm1::RunShutDown()
     TNote* notes = Notes();
     // After a failed load the database file is not touched.
     if (notes && !NotesLoadFailed) {
-        notes->FlushIfDirty();
+        // The last chance for the changes: a failure here is told at once and ends the
+        // program with a failure code.
+        notes->OnSaveFailed = nullptr;
+        if (notes->FlushIfDirty() != TNote::Ok) {
+            ExitSaveFailed = true;
+            ReportSaveFailure(notes->Database ? notes->Database->LastError : QString(), true);
+        }
         if (vars->UiState) vars->UiState->Save();
         if (vars->Settings) vars->Settings->Save();
         notes->SaveOptions();

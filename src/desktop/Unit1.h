@@ -75,6 +75,16 @@ public:
     // The id standing for the registered close message: the socket's "close" command.
     static constexpr unsigned CloseCommandId = 1;
     static constexpr const char* SkinFailureText = "System files failed, please re-install program";
+    // Beside the notes-file message of the language: %1 the file's full path.
+    static constexpr const char* LoadFailureFileText =
+        "The file %1 was left as it was. Move it elsewhere or repair it to start with a new notes file.";
+    // %1 the data folder, %2 the store's reason.
+    static constexpr const char* SaveFailureText =
+        "The notes could not be saved in the folder %1 (%2). The changes are kept on screen and "
+        "saved with the next change and at the exit.";
+    static constexpr const char* ExitSaveFailureText =
+        "The notes could not be saved in the folder %1 (%2) at the exit. The changes made since the "
+        "last save are lost; the notes saved before are kept.";
 
     explicit TForm1(QWidget* owner = nullptr);
     ~TForm1() override;
@@ -140,6 +150,9 @@ public:
     void FlushNotes();
     // Start-up ended the program (data folder not settled, notes or skin not loaded).
     bool EndedAtStartUp() const { return StartAborted || EndAtStartUp; }
+    // The process's exit code once the panel has shut down: 1 after an early stop or a failed
+    // exit save, else 0.
+    int ExitCode() const { return EndedAtStartUp() || ExitSaveFailed ? 1 : 0; }
 
     int CloseNotesFolder();
     int ReopenNotesFolder();
@@ -436,6 +449,11 @@ private:
     int ExecWithState(Window& dialog);
     void RefreshGlyphs();
     void ShowFatalLoadError();
+    // A failed save of the notes: on stderr, and in a box unless an unattended close asked.
+    void ReportSaveFailure(const QString& reason, bool atExit);
+    bool ExitSaveFailed = false;
+    // The close came from a signal, the socket's command or the session's end.
+    bool CloseUnattended = false;
     QString Caption(int n) const;
     QString Dialog(int n) const;
     QString Hint(int n) const;

@@ -123,7 +123,10 @@ void TForm1::PumpMessages() { ReminderSide->ProcessMessages(); }
 
 void TForm1::WalkNotesOutsideTrash(TNote& notes, const std::function<void(const QByteArray&, tvNoteList&)>& step)
 {
+    const tvOpeningWalkScope openings(ReminderSide.get());
     for (const QByteArray& uid : NoteUids(notes)) {
+        // A close waits for this step only.
+        if (CloseDeferred) return;
         tvNoteList record;
         if (notes.GetNote(uid, record) != TNote::Ok) continue;
         if (!record.IsInTrash()) step(uid, record);

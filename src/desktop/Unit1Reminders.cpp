@@ -154,3 +154,26 @@ void tvPanelReminderSide::EnableMemoMenuItems(bool cut, bool copy, bool del, boo
     for (const auto& [action, enabled] : items)
         if (action) action->setEnabled(enabled);
 }
+
+bool tvPanelReminderSide::DeferActivation(QWidget* window)
+{
+    if (OpeningWalks <= 0) return false;
+    LastToActivate = window;
+    return true;
+}
+
+bool tvPanelReminderSide::CloseWaiting() { return Panel->ClosePending(); }
+
+void tvPanelReminderSide::OpeningWalk(bool begins)
+{
+    if (begins) {
+        ++OpeningWalks;
+        return;
+    }
+    if (OpeningWalks <= 0 || --OpeningWalks > 0) return;
+    // Every activation makes Qt and the window manager walk all windows: one at the end
+    // leaves the same window in front as one per opening would.
+    QPointer<QWidget> last = LastToActivate;
+    LastToActivate = nullptr;
+    if (last && last->isVisible() && !Panel->ClosePending()) last->activateWindow();
+}

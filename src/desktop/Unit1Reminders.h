@@ -6,6 +6,9 @@
 #include "tvNoteWindowHost.h"
 #include "tvReminderContext.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include <functional>
 
 class TCloseForm;
@@ -56,6 +59,9 @@ public:
     void SetCurrentNoteId(const QByteArray& uid) override;
     int32_t AddNoteDialog(tvNoteDialogView* dialog) override;
     void EnableMemoMenuItems(bool cut, bool copy, bool del, bool paste) override;
+    bool DeferActivation(QWidget* window) override;
+    bool CloseWaiting() override;
+    void OpeningWalk(bool begins) override;
 
     // Tests: the windows the panel opens, and what runs after each round of pending events.
     std::function<std::unique_ptr<tvNoteWindowOps>()> WindowMaker;
@@ -74,4 +80,6 @@ private:
     TCloseForm* CountdownForm = nullptr;
     // A menu handler of a window passed its guard and set the current note.
     bool CurrentNoteSet = false;
+    int32_t OpeningWalks = 0;
+    QPointer<QWidget> LastToActivate;
 };

@@ -399,13 +399,14 @@ void NoteWindow::Open()
 
     const tvScheduleBlockView block = Note.Alarm.Block();
     const bool noFocus = block.HasFlag(tvScheduleBlockView::FlagNoFocus);
-    Frame->setAttribute(Qt::WA_ShowWithoutActivating, noFocus);
-    const int32_t show = noFocus ? tvGMainVars::SW_SHOWNOACTIVATE : tvGMainVars::SW_SHOWNORMAL;
+    const bool deferred = !noFocus && Host && Host->DeferActivation(Frame.get());
+    Frame->setAttribute(Qt::WA_ShowWithoutActivating, noFocus || deferred);
+    const int32_t show = noFocus || deferred ? tvGMainVars::SW_SHOWNOACTIVATE : tvGMainVars::SW_SHOWNORMAL;
     if (!Vars->IsOsVersion6OrLater && g)
         g->ShowWithDropShadow(Frame.get(), show);
     else
         Frame->show();
-    if (!noFocus) Frame->activateWindow();
+    if (!noFocus && !deferred) Frame->activateWindow();
     if (Host) Host->RefreshAllForms();
 
     if (block.HasFlag(tvScheduleBlockView::FlagTurnOff)) {
@@ -887,7 +888,7 @@ void NoteWindow::BringToFront()
 {
     if (!Frame || !Frame->isVisible()) return;
     Frame->raise();
-    Frame->activateWindow();
+    if (!(Host && Host->DeferActivation(Frame.get()))) Frame->activateWindow();
 }
 
 void NoteWindow::BeginSizing()

@@ -52,7 +52,10 @@ bool tvNotesAnim::IsStopped()
 
 void tvNotesAnim::run()
 {
-    if (Window && Operation != naNone) Handover->Run([this] { RunOperation(); });
+    if (Window && (Operation == naFadeToMinimum || Operation == naFadeOutAndHide))
+        RunFadeInSteps();
+    else if (Window && Operation != naNone)
+        Handover->Run([this] { RunOperation(); });
     Operation = naNone;
     SetStopped();
     Handover->MarkEnded(Ended);
@@ -71,6 +74,93 @@ void tvNotesAnim::RunEdge()
     Window->EdgeRequest = this;
     Window->RunEdgeAnimation();
     Window->EdgeRequest = outer;
+}
+
+// The fades hand each step to the GUI thread on its own and wait between steps here, so
+// that the GUI thread serves events, and every other window's fade, meanwhile.
+void tvNotesAnim::RunFadeInSteps()
+{
+    bool going = false;
+    Handover->Run([this, &going] { going = FadeStep(FadeBegin); });
+    while (going) {
+        if (isInterruptionRequested()) SetStopped();
+        if (IsStopped()) break;
+        QThread::usleep(unsigned(StepDelay) * 100u);
+        Handover->Run([this, &going] { going = FadeStep(FadeNext); });
+    }
+    Handover->Run([this] { FadeStep(FadeEnd); });
+}
+
+bool tvNotesAnim::FadeStep(FadePhase phase)
+{
+    Calling = true;
+    bool going = false;
+    try {
+        if (!Window || !Window->Vars) {
+            going = false;
+        } else if (phase == FadeBegin) {
+            going = BeginFade();
+        } else if (phase == FadeNext) {
+            going = NextFadeStep();
+        } else {
+            EndFade();
+        }
+    } catch (...) {
+        if (Window) Window->Unlock();
+        going = false;
+    }
+    Calling = false;
+    if (phase == FadeEnd) {
+        Operation = naNone;
+        if (AfterCall) AfterCall(this);
+    }
+    return going;
+}
+
+bool tvNotesAnim::BeginFade()
+{
+    MVARS* vars = Window->Vars;
+    const bool toMinimum = Operation == naFadeToMinimum;
+    if (toMinimum) {
+        Window->Lock();
+        Window->DisplayState = tvNoteWindowOps::StateFading;
+    } else {
+        Window->DisplayState = tvNoteWindowOps::StateFading;
+        Window->Lock();
+    }
+    FadeOperation = Operation;
+    StepsDone = 0;
+    if (!vars->UseAnimation) return false;
+    if (vars->AnimationSteps == 0) vars->AnimationSteps = toMinimum ? FadeStepsWhenZero : FadeOutStepsWhenZero;
+    const int32_t range = toMinimum ? int32_t(vars->AlphaMax) - int32_t(vars->AlphaMin) : int32_t(vars->AlphaMax);
+    const int32_t steps = FadeSteps();
+    FadeStepSize = steps != 0 ? double(range) / steps : 0.0;
+    if (FadeStepSize == 0) FadeStepSize = 1;
+    FadeValue = vars->AlphaMax;
+    return NextFadeStep();
+}
+
+bool tvNotesAnim::NextFadeStep()
+{
+    if (StepsDone >= FadeSteps()) return false;
+    Window->SetAlpha(ClampAlpha(FadeValue));
+    ++StepsDone;
+    FadeValue -= FadeStepSize;
+    return FadeValue >= 0 && StepsDone < FadeSteps();
+}
+
+void tvNotesAnim::EndFade() { FinishFade(FadeOperation == naFadeOutAndHide); }
+
+void tvNotesAnim::FinishFade(bool hide)
+{
+    MVARS* vars = Window->Vars;
+    if (hide) Window->HideWindow();
+    else Window->SetAlpha(vars->AlphaMin);
+    Window->DisplayState = hide ? tvNoteWindowOps::StateHidden : tvNoteWindowOps::StateFaded;
+    Window->Opaque = false;
+    Window->Faded = true;
+    Window->Alpha = vars->AlphaMin;
+    Window->Unlock();
 }
 
 void tvNotesAnim::RunOperation()
@@ -128,12 +218,7 @@ void tvNotesAnim::FadeToMinimum()
     Window->Lock();
     Window->DisplayState = tvNoteWindowOps::StateFading;
     if (vars->UseAnimation) Fade(FadeStepsWhenZero, int32_t(vars->AlphaMax) - int32_t(vars->AlphaMin));
-    Window->SetAlpha(vars->AlphaMin);
-    Window->DisplayState = tvNoteWindowOps::StateFaded;
-    Window->Opaque = false;
-    Window->Faded = true;
-    Window->Alpha = vars->AlphaMin;
-    Window->Unlock();
+    FinishFade(false);
 }
 
 void tvNotesAnim::ShowOpaque()
@@ -184,12 +269,7 @@ void tvNotesAnim::FadeOutAndHide()
     Window->DisplayState = tvNoteWindowOps::StateFading;
     Window->Lock();
     if (vars->UseAnimation) Fade(FadeOutStepsWhenZero, vars->AlphaMax);
-    Window->HideWindow();
-    Window->DisplayState = tvNoteWindowOps::StateHidden;
-    Window->Opaque = false;
-    Window->Faded = true;
-    Window->Alpha = vars->AlphaMin;
-    Window->Unlock();
+    FinishFade(true);
 }
 
 void tvNotesAnim::ShrinkAndHide()

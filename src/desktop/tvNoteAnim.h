@@ -69,6 +69,20 @@ private:
     void RunOperation();
     // The window's pending edge animation, with this request as the one its slides watch.
     void RunEdge();
+    // Operations 0 and 4 by steps: each step is one call on the GUI thread.
+    enum FadePhase { FadeBegin, FadeNext, FadeEnd };
+    void RunFadeInSteps();
+    // GUI side: true while more steps are to come.
+    bool FadeStep(FadePhase phase);
+    bool BeginFade();
+    bool NextFadeStep();
+    void EndFade();
+    // The end state of a fade: faded at the lowest opacity, or hidden.
+    void FinishFade(bool hide);
+    int32_t FadeOperation = naNone;
+    int32_t StepsDone = 0;
+    double FadeValue = 0.0;
+    double FadeStepSize = 0.0;
     // Sets start, start - step, ... while the steps last; stops early on the stop flag.
     void FadeLoop(double start, double step);
     // The fade of operations 0 and 4 from AlphaMax over `range`; settings of 0 steps are

@@ -8,6 +8,7 @@ class Launcher;
 class NoteWindow;
 class QRecursiveMutex;
 class tvNoteDialogView;
+class QWidget;
 class tvThreadOperations;
 
 class tvNoteWindowHost {
@@ -60,4 +61,8 @@ public:
     virtual int32_t AddNoteDialog(tvNoteDialogView* dialog) = 0;
     // The memo menu's Cut, Copy, Delete and Paste items.
     virtual void EnableMemoMenuItems(bool cut, bool copy, bool del, bool paste) = 0;
+    // The window would take the focus now. True while a walk of openings runs: the host
+    // gives the focus to the last such window when the walk ends, and the window shows
+    // without taking it.
+    virtual bool DeferActivation(QWidget* window) { (void)window; return false; }
 };

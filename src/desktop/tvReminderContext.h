@@ -43,4 +43,27 @@ public:
     virtual void RefreshAllForms() = 0;
     // Hands a change of the collection to the notes editor when it is open.
     virtual void ForwardNoteChange(const QByteArray& uid, int32_t kind) = 0;
+    // A close of the program waits: a walk of openings stops at its next note.
+    virtual bool CloseWaiting() { return false; }
+    // A walk that opens window after window begins or ends; only the last window that would
+    // take the focus takes it, at the walk's end.
+    virtual void OpeningWalk(bool begins) { (void)begins; }
+};
+
+// Marks a walk of openings for its scope.
+class tvOpeningWalkScope {
+public:
+    explicit tvOpeningWalkScope(tvReminderContext* context) : Context(context)
+    {
+        if (Context) Context->OpeningWalk(true);
+    }
+    ~tvOpeningWalkScope()
+    {
+        if (Context) Context->OpeningWalk(false);
+    }
+    tvOpeningWalkScope(const tvOpeningWalkScope&) = delete;
+    tvOpeningWalkScope& operator=(const tvOpeningWalkScope&) = delete;
+
+private:
+    tvReminderContext* Context;
 };

@@ -122,6 +122,7 @@ tvReminderLoop::~tvReminderLoop()
     DestroyAnimations();
     if (NoteWindows) DestroyAllNoteWindows();
     NoteWindows.reset();
+    WindowsByUID.clear();
     OpeningParked.clear();
 }
 
@@ -252,8 +253,8 @@ void tvReminderLoop::ResumeShownWindows()
     for (size_t i = 0; i < NoteWindows->size(); ++i) {
         AList* entry = (*NoteWindows)[i].get();
         tvNoteWindowOps* window = entry->Window.get();
-        tvNoteList record;
-        if (notes->GetNote(window->Note.UID, record) != TNote::Ok || !record.Shown) continue;
+        const tvNoteList* record = notes->PeekNote(window->Note.UID);
+        if (!record || !record->Shown) continue;
         if (vars->UseAlpha) GiveLayeredStyleBack(entry);
         window->Opaque = true;
         window->Faded = false;
@@ -302,8 +303,11 @@ void tvReminderLoop::CheckDueReminders()
     if (!notes) return;
     const TDateTime t0 = Now();
     NoteWalk walk(*notes);
+    const tvOpeningWalkScope openings(Context);
     for (size_t k = 0; k < walk.Size(); ++k) {
-        if (ShuttingDown) return;
+        // A close waits for the step that runs, not for the whole walk; the notes not reached
+        // stay due.
+        if (ShuttingDown || Context->CloseWaiting()) return;
         tvNoteList* note = walk.Fetch(k);
         if (!note || note->IsInTrash()) continue;
         // Its dialog's close decides; a window opened now would close the dialog on its edits.
@@ -406,9 +410,8 @@ void tvReminderLoop::SweepNoteWindows()
         AList* entry = (*NoteWindows)[i].get();
         tvNoteWindowOps* window = entry->Window.get();
         if (window->CloseState == tvNoteWindowOps::CloseOpen && window->Note.VIP && !window->QuickEdit) {
-            tvNoteList record;
-            if (notes->GetNote(window->Note.UID, record) == TNote::Ok && record.Shown && !record.InEditor)
-                window->Blink();
+            const tvNoteList* record = notes->PeekNote(window->Note.UID);
+            if (record && record->Shown && !record->InEditor) window->Blink();
         }
         if (i >= NoteWindows->size() || (*NoteWindows)[i].get() != entry) continue;
         const bool closed =
@@ -417,6 +420,7 @@ void tvReminderLoop::SweepNoteWindows()
         if (closed && !window->IsBusy() && !entry->Opening) {
             std::unique_ptr<AList> taken = std::move((*NoteWindows)[i]);
             NoteWindows->erase(NoteWindows->begin() + std::ptrdiff_t(i));
+            UnindexWindow(taken.get());
             DestroyEntry(std::move(taken));
             continue;
         }
@@ -450,8 +454,8 @@ void tvReminderLoop::UpdateHoverTransparency()
         if (window->IsBusy()) continue;
         if (window->DisplayState == tvNoteWindowOps::StateShown && entry->IdleTicks < vars->HoverTicks)
             ++entry->IdleTicks;
-        tvNoteList record;
-        if (notes->GetNote(window->Note.UID, record) != TNote::Ok || !record.Shown) continue;
+        const tvNoteList* record = notes->PeekNote(window->Note.UID);
+        if (!record || !record->Shown) continue;
         if (window->Note.VIP || window->NoFade || window->LockTransparency ||
             window->DisplayState != tvNoteWindowOps::StateShown)
             continue;
@@ -542,7 +546,10 @@ int32_t tvReminderLoop::AddNoteWindow(std::unique_ptr<AList> entry)
 {
     if (!NoteWindows) return ErrNoList;
     try {
+        AList* added = entry.get();
         NoteWindows->push_back(std::move(entry));
+        const QByteArray& uid = added->Window->Note.UID;
+        if (!WindowsByUID.contains(uid)) WindowsByUID.insert(uid, added);
         return int32_t(NoteWindows->size()) - 1;
     } catch (...) {
         return ErrRaised;
@@ -559,6 +566,7 @@ int32_t tvReminderLoop::RemoveNoteWindow(AList* entry, std::unique_ptr<AList>& t
         if (it == NoteWindows->end()) return Ok;
         taken = std::move(*it);
         NoteWindows->erase(it);
+        UnindexWindow(taken.get());
         return Ok;
     } catch (...) {
         return ErrRaised;
@@ -570,16 +578,13 @@ int32_t tvReminderLoop::DeleteNoteWindow(const QByteArray& uid)
     if (!NoteWindows) return ErrNoList;
     try {
         LockNoteWindows();
-        for (size_t i = 0; i < NoteWindows->size(); ++i) {
-            if ((*NoteWindows)[i]->Window->Note.UID != uid) continue;
-            std::unique_ptr<AList> taken = std::move((*NoteWindows)[i]);
-            NoteWindows->erase(NoteWindows->begin() + std::ptrdiff_t(i));
-            UnlockNoteWindows();
-            DestroyEntry(std::move(taken));
-            return Ok;
-        }
+        AList* found = nullptr;
+        std::unique_ptr<AList> taken;
+        if (FindNoteWindow(uid, found) == Ok) RemoveNoteWindow(found, taken);
         UnlockNoteWindows();
-        return ErrNotFound;
+        if (!taken) return ErrNotFound;
+        DestroyEntry(std::move(taken));
+        return Ok;
     } catch (...) {
         return ErrRaised;
     }
@@ -589,6 +594,16 @@ int32_t tvReminderLoop::FindNoteWindow(const QByteArray& uid, AList*& entry)
 {
     entry = nullptr;
     if (!NoteWindows) return ErrNoList;
+    // The index holds the first window of every UID while each listed window has a UID of
+    // its own; otherwise the list is walked, as it would be without one.
+    if (WindowsByUID.size() == qsizetype(NoteWindows->size())) {
+        AList* found = WindowsByUID.value(uid, nullptr);
+        if (!found) return ErrNotFound;
+        if (found->Window->Note.UID == uid) {
+            entry = found;
+            return Ok;
+        }
+    }
     for (const auto& e : *NoteWindows) {
         if (e->Window->Note.UID == uid) {
             entry = e.get();
@@ -598,6 +613,32 @@ int32_t tvReminderLoop::FindNoteWindow(const QByteArray& uid, AList*& entry)
     return ErrNotFound;
 }
 
+void tvReminderLoop::UnindexWindow(AList* entry)
+{
+    if (!entry || !entry->Window) return;
+    const QByteArray uid = entry->Window->Note.UID;
+    const auto it = WindowsByUID.find(uid);
+    if (it == WindowsByUID.end() || it.value() != entry) {
+        // Keyed under a UID it no longer carries: found by its place instead.
+        for (auto at = WindowsByUID.begin(); at != WindowsByUID.end(); ++at)
+            if (at.value() == entry) {
+                WindowsByUID.erase(at);
+                break;
+            }
+        return;
+    }
+    // With as many keys as windows were listed before, no other window has this UID.
+    const bool shared = WindowsByUID.size() <= qsizetype(NoteWindows->size());
+    WindowsByUID.erase(it);
+    if (!shared) return;
+    // Another window of the same note takes its place.
+    for (const auto& e : *NoteWindows)
+        if (e.get() != entry && e->Window->Note.UID == uid) {
+            WindowsByUID.insert(uid, e.get());
+            break;
+        }
+}
+
 int32_t tvReminderLoop::DestroyAllNoteWindows()
 {
     if (!NoteWindows) return ShuttingDown ? Ok : ErrNoList;
@@ -605,6 +646,7 @@ int32_t tvReminderLoop::DestroyAllNoteWindows()
         while (!NoteWindows->empty()) {
             std::unique_ptr<AList> taken = std::move(NoteWindows->front());
             NoteWindows->erase(NoteWindows->begin());
+            UnindexWindow(taken.get());
             DestroyEntry(std::move(taken));
         }
         return Ok;

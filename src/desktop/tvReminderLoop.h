@@ -9,6 +9,7 @@
 #include "tvScheduleEvaluator.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QRecursiveMutex>
 #include <QTimer>
@@ -132,6 +133,10 @@ private:
     void GiveLayeredStyleBack(AList* entry);
     bool UpdateTrayModifyOrAdd();
 
+    // After an entry left the list: the index forgets it.
+    void UnindexWindow(AList* entry);
+    // The first listed window of each note's UID.
+    QHash<QByteArray, AList*> WindowsByUID;
     tvReminderContext* Context;
     tvScheduleEvaluator Evaluator;
     std::vector<std::unique_ptr<AList>> OpeningParked;

@@ -19,8 +19,14 @@ int32_t tvExtInfo::ReadFromStream(TStream& stream)
             Clear();
             return 4;
         }
-        if (SetSize(n) != 0) return -1;
-        if (!stream.ReadExact(Data.get(), n)) return -1;
+        // A damaged length word must not allocate more than the stream really holds.
+        QByteArray bytes;
+        if (!tvStructs::ReadBytesInSteps(stream, n, bytes)) return -1;
+        std::unique_ptr<uint8_t[]> fresh(new (std::nothrow) uint8_t[size_t(n)]);
+        if (!fresh) return -1;
+        std::memcpy(fresh.get(), bytes.constData(), size_t(n));
+        Data = std::move(fresh);
+        Size = n;
         return n + 4;
     } catch (...) {
         return -1;

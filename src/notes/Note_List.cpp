@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 constexpr int32_t RGB(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 
@@ -104,11 +106,33 @@ int32_t TNote::Close()
 
 // ---------------------------------------------------------------- notes
 
+void TNote::RebuildIndex() const
+{
+    ByUID.clear();
+    ByUID.reserve(qsizetype(Notes.size()));
+    // The first element of a UID wins, as a walk of the list would find it.
+    for (size_t i = 0; i < Notes.size(); ++i)
+        if (!ByUID.contains(Notes[i]->Note.UID)) ByUID.insert(Notes[i]->Note.UID, i);
+}
+
 tvNoteList* TNote::Find(const QByteArray& uid) const
 {
-    for (const auto& element : Notes)
-        if (element->Note.UID == uid) return element.get();
+    // The index holds places, checked against the list: elements put into or taken out of
+    // the list past it (older imports, tests) are found by a walk, which renews it.
+    const auto it = ByUID.constFind(uid);
+    if (it != ByUID.cend() && *it < Notes.size() && Notes[*it]->Note.UID == uid) return Notes[*it].get();
+    for (size_t i = 0; i < Notes.size(); ++i) {
+        if (Notes[i]->Note.UID != uid) continue;
+        RebuildIndex();
+        return Notes[i].get();
+    }
     return nullptr;
+}
+
+void TNote::Append(std::unique_ptr<tvNoteList> element)
+{
+    if (!ByUID.contains(element->Note.UID)) ByUID.insert(element->Note.UID, Notes.size());
+    Notes.push_back(std::move(element));
 }
 
 int32_t TNote::GetNote(const QByteArray& uid, tvNoteList& note) const
@@ -133,7 +157,7 @@ QByteArray TNote::AddNote(tvNoteList& note)
         element->Note.UID = uid;
         note.Note.UID = uid;
         tvNoteList* added = element.get();
-        Notes.push_back(std::move(element));
+        Append(std::move(element));
         Notify(uid, NoteAdded, added);
         return uid;
     } catch (...) {
@@ -151,7 +175,7 @@ QByteArray TNote::AddNewNote(tvOneNote& note)
         auto element = std::make_unique<tvNoteList>(*TheClock);
         element->Note.Assign(&note);
         tvNoteList* added = element.get();
-        Notes.push_back(std::move(element));
+        Append(std::move(element));
         Notify(uid, NoteAdded, added);
         return uid;
     } catch (...) {
@@ -179,6 +203,8 @@ int32_t TNote::DeleteNote(const QByteArray& uid)
         for (auto it = Notes.begin(); it != Notes.end(); ++it) {
             if ((*it)->Note.UID != id) continue;
             Notes.erase(it);
+            // The places after it moved up.
+            RebuildIndex();
             Notify(id, NoteDeleted, nullptr);
             return Ok;
         }
@@ -209,6 +235,8 @@ int32_t TNote::Clear()
 {
     try {
         Notes.clear();
+        ByUID.clear();
+        Changed.clear();
         // With no cached rows to compare with, a save that this change starts deletes nothing.
         if (Database) Database->ClearCache();
         Notify(QByteArray(), NotesCleared, nullptr);
@@ -248,8 +276,19 @@ void TNote::Notify(const QByteArray& uid, int32_t code, tvNoteList* note)
 {
     // The save comes first, so that a failed one is tried again by every later change.
     if (Loaded) {
-        if (code != NoteUnchanged) ++ChangeCount;
-        if (ChangeCount >= AutoSaveThreshold) Flush();
+        if (code != NoteUnchanged) {
+            ++ChangeCount;
+            if (!uid.isEmpty()) Changed.insert(uid);
+        }
+        if (ChangeCount >= AutoSaveThreshold) {
+            // Nothing else changed since the last save, so nothing else is looked at.
+            if (SaveChanges() == Ok) {
+                SaveFailing = false;
+                ChangeCount = 0;
+            } else {
+                ReportSaveFailure();
+            }
+        }
     }
     if (OnChange) OnChange(uid, code == NoteUnchanged ? int32_t(NoteChanged) : code, note);
 }
@@ -261,6 +300,8 @@ int32_t TNote::SaveNotes()
     if (!Database) return ErrNoDatabase;
     try {
         const int32_t result = Database->SaveNotes(Notes);
+        // Every change is in the store's cache now, written or waiting for the next write.
+        Changed.clear();
         if (result == Ok && !OldNotesToRetire.isEmpty()) RetireImportedFiles();
         return result;
     } catch (...) {
@@ -268,9 +309,42 @@ int32_t TNote::SaveNotes()
     }
 }
 
+int32_t TNote::SaveChanges()
+{
+    if (!Database) return ErrNoDatabase;
+    // Imported notes were never counted as changes: the whole list goes.
+    if (!OldNotesToRetire.isEmpty()) return SaveNotes();
+    try {
+        std::vector<std::pair<QByteArray, const tvOneNote*>> changes;
+        changes.reserve(size_t(Changed.size()));
+        for (const QByteArray& uid : Changed) {
+            const tvNoteList* element = Find(uid);
+            changes.emplace_back(uid, element ? &element->Note : nullptr);
+        }
+        MostChangesSaved = std::max<int64_t>(MostChangesSaved, int64_t(changes.size()));
+        const int32_t result = Database->SaveChanges(changes);
+        Changed.clear();
+        return result;
+    } catch (...) {
+        return ErrRaised;
+    }
+}
+
+void TNote::ReportSaveFailure()
+{
+    if (SaveFailing) return;
+    SaveFailing = true;
+    const QString reason = Database ? Database->LastError : QString();
+    if (OnSaveFailed) OnSaveFailed(reason);
+}
+
 int32_t TNote::Flush()
 {
-    if (SaveNotes() != Ok) return ErrFlushFailed;
+    if (SaveNotes() != Ok) {
+        ReportSaveFailure();
+        return ErrFlushFailed;
+    }
+    SaveFailing = false;
     ChangeCount = 0;
     return Ok;
 }
@@ -293,6 +367,8 @@ int32_t TNote::LoadNotes()
     } catch (...) {
         Notes.clear();
     }
+    RebuildIndex();
+    Changed.clear();
     // The rows read before the failure would otherwise count as stored notes that left the
     // list, and any later save (a stale change count, the timer) would delete them.
     if (result != Ok) Database->ClearCache();

@@ -7,6 +7,8 @@
 #include "tvScheduleEvaluator.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -107,6 +109,8 @@ public:
 
     int32_t Count() const { return int32_t(Notes.size()); }
     int32_t GetNote(const QByteArray& uid, tvNoteList& note) const;
+    // The element itself, without a copy, for loops that only read it; null when missing.
+    const tvNoteList* PeekNote(const QByteArray& uid) const { return Find(uid); }
     QByteArray AddNote(tvNoteList& note);
     QByteArray AddNewNote(tvOneNote& note);
     int32_t UpdateNote(const QByteArray& uid, const tvNoteList& note);
@@ -118,7 +122,10 @@ public:
     // which it returns true: the note walk of tvScheduleEvaluator::RecomputeAllReminders.
     void VisitNotes(const tvScheduleEvaluator::NoteVisitor& visit);
 
+    // Compares and writes every note.
     int32_t SaveNotes();
+    // The automatic save: writes the notes changed since the last save, and no other.
+    int32_t SaveChanges();
     int32_t Flush();
     // Also writes what the front end changed in elements directly, which no change counted.
     int32_t FlushIfDirty();
@@ -135,6 +142,12 @@ public:
     const TSkin& SkinFor(int32_t number) const;
 
     ChangeHandler OnChange;
+    // Told when a save of the notes fails after one that worked (or as the first): the store's
+    // reason in words. Later failures in a row stay quiet; the changes wait for a later save.
+    std::function<void(const QString& reason)> OnSaveFailed;
+    bool SaveFailing = false;
+    // The most notes that one automatic save was handed.
+    int64_t MostChangesSaved = 0;
     int32_t ChangeCount = 0;
     int32_t AutoSaveThreshold = DefaultAutoSaveThreshold;
     bool Loaded = false;
@@ -152,6 +165,14 @@ public:
 private:
     void Notify(const QByteArray& uid, int32_t code, tvNoteList* note);
     tvNoteList* Find(const QByteArray& uid) const;
+    void Append(std::unique_ptr<tvNoteList> element);
+    // Tells OnSaveFailed of the first failure after a save that worked.
+    void ReportSaveFailure();
+    void RebuildIndex() const;
+    // UID to its first place in Notes; renewed when the list was changed past it.
+    mutable QHash<QByteArray, size_t> ByUID;
+    // Notes changed, added or deleted since the last save.
+    QSet<QByteArray> Changed;
     void UpdateElement(tvNoteList* element, const QByteArray& uid, const tvNoteList& note);
     int32_t StartDatabase(const QString& path, bool create);
     void RetireOldActionsFile();

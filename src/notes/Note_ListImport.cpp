@@ -39,7 +39,7 @@ void TNote::AppendImported(const Note_List& old, TDateTime now)
     if (!Database || Database->MakeUID(element->Note, uid) != tvNotesDB::Ok) return;
     element->Note.UID = uid;
     ImportedUIDs.push_back(uid);
-    Notes.push_back(std::move(element));
+    Append(std::move(element));
 }
 
 int32_t TNote::ImportOldNotes(const QString& path)

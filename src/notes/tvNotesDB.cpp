@@ -214,8 +214,50 @@ int32_t tvNotesDB::Close()
 int32_t tvNotesDB::ClearCache()
 {
     if (!IsOpen) return ErrNotOpen;
+    Pending.clear();
+    Index.clear();
     Cache.clear();
     return Ok;
+}
+
+void tvNotesDB::RebuildIndex()
+{
+    Index.clear();
+    Index.reserve(qsizetype(Cache.size()));
+    for (const auto& entry : Cache)
+        if (!Index.contains(entry->UID)) Index.insert(entry->UID, entry.get());
+}
+
+void tvNotesDB::Queue(tvInnerNote& entry)
+{
+    if (entry.Queued) return;
+    entry.Queued = true;
+    Pending.push_back(&entry);
+}
+
+void tvNotesDB::TakeNote(const tvOneNote& note)
+{
+    const auto found = Index.constFind(note.UID);
+    if (found == Index.cend()) {
+        auto entry = std::make_unique<tvInnerNote>();
+        entry->Note.Assign(&note);
+        entry->UID = note.UID;
+        TakeTimes(*entry, note);
+        entry->Dirty = entry->Present = true;
+        Index.insert(entry->UID, entry.get());
+        Queue(*entry);
+        Cache.push_back(std::move(entry));
+        return;
+    }
+    tvInnerNote& entry = **found;
+    // A clean entry stays as it is; a dirty one keeps waiting for its write.
+    if (entry.Note.IsDifferent(&note)) {
+        entry.Note.Assign(&note);
+        TakeTimes(entry, note);
+        entry.Dirty = true;
+    }
+    entry.Present = true;
+    if (entry.Dirty) Queue(entry);
 }
 
 int32_t tvNotesDB::LoadCache()
@@ -240,6 +282,7 @@ int32_t tvNotesDB::LoadCache()
     }
     ClearCache();
     Cache = std::move(loaded);
+    RebuildIndex();
     return result;
 }
 
@@ -312,35 +355,29 @@ int32_t tvNotesDB::FindNote(const tvOneNote& note, int32_t& state)
 int32_t tvNotesDB::SaveNotes(const tvNoteListItems& list)
 {
     if (!IsOpen) return ErrNotOpen;
-    // The same answers as FindNote for each note, without a scan of the cache per note.
-    QHash<QByteArray, size_t> index;
-    index.reserve(qsizetype(Cache.size() + list.size()));
-    for (size_t i = 0; i < Cache.size(); ++i) {
-        Cache[i]->Present = false;
-        if (!index.contains(Cache[i]->UID)) index.insert(Cache[i]->UID, i);
-    }
-    for (const auto& item : list) {
-        const tvOneNote& note = item->Note;
-        const auto found = index.constFind(note.UID);
-        if (found == index.cend()) {
-            auto entry = std::make_unique<tvInnerNote>();
-            entry->Note.Assign(&note);
-            entry->UID = note.UID;
-            TakeTimes(*entry, note);
-            entry->Dirty = entry->Present = true;
-            index.insert(entry->UID, Cache.size());
-            Cache.push_back(std::move(entry));
+    for (const auto& entry : Cache) entry->Present = false;
+    for (const auto& item : list) TakeNote(item->Note);
+    // What the list no longer holds is deleted; a second entry of one UID goes with it.
+    for (const auto& entry : Cache)
+        if (!entry->Present) Queue(*entry);
+    MostRowsCompared = std::max<int64_t>(MostRowsCompared, int64_t(list.size()));
+    return Flush();
+}
+
+int32_t tvNotesDB::SaveChanges(const std::vector<std::pair<QByteArray, const tvOneNote*>>& changes)
+{
+    if (!IsOpen) return ErrNotOpen;
+    for (const auto& [uid, note] : changes) {
+        if (note) {
+            TakeNote(*note);
             continue;
         }
-        tvInnerNote& entry = *Cache[*found];
-        // A clean entry stays as it is; a dirty one keeps waiting for its write.
-        if (entry.Note.IsDifferent(&note)) {
-            entry.Note.Assign(&note);
-            TakeTimes(entry, note);
-            entry.Dirty = true;
+        if (tvInnerNote* entry = Index.value(uid, nullptr)) {
+            entry->Present = false;
+            Queue(*entry);
         }
-        entry.Present = true;
     }
+    MostRowsCompared = std::max<int64_t>(MostRowsCompared, int64_t(changes.size()));
     return Flush();
 }
 
@@ -355,7 +392,9 @@ int32_t tvNotesDB::Flush()
         bool Inserted;
     };
     std::vector<Written> written;
-    std::vector<char> deleted(Cache.size(), 0);
+    // Only the pending entries are looked at: a flush costs what changed.
+    const std::vector<tvInnerNote*> work = Pending;
+    std::vector<char> deleted(work.size(), 0);
     // What the transaction did is gone: its rows wait for the next save again.
     auto forgetTransaction = [&] {
         for (const Written& w : written) {
@@ -377,8 +416,8 @@ int32_t tvNotesDB::Flush()
     };
     int32_t result = Ok;
     try {
-        for (size_t i = 0; i < Cache.size(); ++i) {
-            tvInnerNote& entry = *Cache[i];
+        for (size_t i = 0; i < work.size(); ++i) {
+            tvInnerNote& entry = *work[i];
             int32_t rc = Ok;
             if (entry.Present) {
                 if (!entry.Dirty) continue;
@@ -416,10 +455,37 @@ int32_t tvNotesDB::Flush()
         forgetTransaction();
         return ErrData;
     }
-    size_t keep = 0;
-    for (size_t i = 0; i < Cache.size(); ++i)
-        if (!deleted[i]) Cache[keep++] = std::move(Cache[i]);
-    Cache.resize(keep);
+    MostRowsWritten = std::max<int64_t>(
+        MostRowsWritten, int64_t(written.size()) + std::count(deleted.begin(), deleted.end(), char(1)));
+    // What still waits (a failed write, a failed delete) stays pending for the next flush.
+    std::vector<tvInnerNote*> still;
+    bool anyDeleted = false;
+    for (size_t i = 0; i < work.size(); ++i) {
+        tvInnerNote* entry = work[i];
+        if (deleted[i]) {
+            anyDeleted = true;
+            if (Index.value(entry->UID, nullptr) == entry) Index.remove(entry->UID);
+            entry->Queued = false;
+            continue;
+        }
+        if (entry->Present && !entry->Dirty) {
+            entry->Queued = false;
+            continue;
+        }
+        still.push_back(entry);
+    }
+    Pending = std::move(still);
+    if (anyDeleted) {
+        size_t keep = 0;
+        for (size_t i = 0; i < Cache.size(); ++i) {
+            tvInnerNote* entry = Cache[i].get();
+            const bool gone = !entry->Present && !entry->Queued;
+            if (!gone) Cache[keep++] = std::move(Cache[i]);
+        }
+        Cache.resize(keep);
+        // A second entry of a deleted UID was deleted with it; the index keeps only live ones.
+        RebuildIndex();
+    }
     return result;
 }
 
@@ -460,7 +526,8 @@ int32_t tvNotesDB::WriteEntry(tvInnerNote& entry, bool insert)
         if (insert) entry.RowID = DB.LastInsertRowId();
         entry.Dirty = false;
         return Ok;
-    } catch (const CppSQLite3Exception&) {
+    } catch (const CppSQLite3Exception& e) {
+        LastError = QString::fromUtf8(e.ErrorMessage());
         return ErrStatement;
     }
 }
@@ -486,7 +553,8 @@ int32_t tvNotesDB::RunStatement(const char* sql)
     try {
         DB.Execute(sql);
         return Ok;
-    } catch (const CppSQLite3Exception&) {
+    } catch (const CppSQLite3Exception& e) {
+        LastError = QString::fromUtf8(e.ErrorMessage());
         return ErrStatement;
     }
 }

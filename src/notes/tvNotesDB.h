@@ -8,6 +8,7 @@
 #include "tvStructs.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -33,6 +34,8 @@ public:
     // The row does not yet hold Note: set until a write of it has been committed.
     bool Dirty = false;
     bool Present = false;
+    // Listed in the store's pending entries, for the next flush to write or delete.
+    bool Queued = false;
 };
 
 class tvNotesDB {
@@ -63,6 +66,10 @@ public:
     int32_t LoadCache();
     int32_t LoadNotes(tvNoteListItems& list);
     int32_t SaveNotes(const tvNoteListItems& list);
+    // The notes of these UIDs only, each with the collection's note, or none when it left
+    // the collection: a save that costs what changed, not what is stored.
+    int32_t SaveChanges(const std::vector<std::pair<QByteArray, const tvOneNote*>>& changes);
+    // Writes and deletes the pending entries in one transaction.
     int32_t Flush();
     // The index of the first cache entry with the note's UID, `state` NoteSame or
     // NoteChanged; 0 with `state` NoteNew when there is none.
@@ -91,9 +98,23 @@ public:
     QString Folder;
     QString FileName;
     bool IsOpen = false;
+    // The most notes that one save compared, and the most rows that one flush wrote or deleted.
+    int64_t MostRowsCompared = 0;
+    int64_t MostRowsWritten = 0;
+    // SQLite's words for the last statement that failed ("SQLITE_FULL[13]: ..."); empty when
+    // none has failed since the store was made.
+    QString LastError;
 
 private:
     static constexpr int32_t ErrEndOfRows = -100;
+    // Brings one note of the collection into the cache; the entry, queued when it must be written.
+    void TakeNote(const tvOneNote& note);
+    void Queue(tvInnerNote& entry);
+    void RebuildIndex();
+    // The first cache entry of each UID.
+    QHash<QByteArray, tvInnerNote*> Index;
+    // Entries to write (present and dirty) or to delete (not present).
+    std::vector<tvInnerNote*> Pending;
     int32_t ReadCacheRow(CppSQLite3Statement& rows, std::vector<uint8_t>& buffer,
                          std::vector<std::unique_ptr<tvInnerNote>>& loaded);
     int32_t OpenFile();

@@ -183,6 +183,15 @@ TEST(tvTNSkin, DamagedRecordsAreRefusedWithTheirStatus)
     }
     tvTNSkin empty;
     ASSERT_EQ(ReadBack(RecordWithSize(0, 0), empty), 0);
+    // No width and 2^30 rows, or the other way round: a picture without pixels, read at once.
+    for (const auto& [w, h] : {std::pair{0, 1 << 30}, std::pair{1 << 30, 0}}) {
+        tvTNSkin none;
+        EXPECT_EQ(ReadBack(RecordWithSize(w, h), none), 0) << w << " x " << h;
+        EXPECT_EQ(none.Width, w);
+        EXPECT_EQ(none.Height, h);
+        EXPECT_EQ(none.Bitmap->Width(), 0);
+        EXPECT_EQ(none.Bitmap->Height(), 0);
+    }
 }
 
 TEST(tvTNSkin, WriterRefusesSizesItCannotStoreAndReportsShortWrites)

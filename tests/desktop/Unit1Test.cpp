@@ -17,6 +17,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
@@ -67,6 +69,7 @@ protected:
     ScopedSystemFolders Scoped{&Folders};
     std::unique_ptr<TForm1> Panel;
     QString NotesDb;
+    QString DataFolder;
 
     // A first run of the core settles the data folder and counts the first start, so that the
     // panel under test starts as on any later day.
@@ -75,6 +78,7 @@ protected:
         tvNotesMainClasses core;
         ASSERT_FALSE(core.Vars->QuitRequested);
         NotesDb = core.Vars->NotesDbPath;
+        DataFolder = core.Vars->DataFolder;
         UpdateRunCounter();
     }
 
@@ -142,6 +146,27 @@ protected:
         return uid;
     }
 
+    // `count` notes due at every start, stored in one save.
+    void StoreDueNotes(int count)
+    {
+        tvNotesMainClasses core;
+        ASSERT_EQ(core.Notes->Load(), 0);
+        for (int i = 0; i < count; ++i) {
+            tvOneNote note;
+            note.Header = QStringLiteral("due %1").arg(i);
+            note.Left = 20 + (i * 37) % 900;
+            note.Top = 20 + (i * 53) % 600;
+            note.Width = 160;
+            note.Height = 120;
+            note.RemindLaterTicks = -1;
+            note.Alarm.SetQuickCode(tvQuickAlarm::CodeEveryStartup);
+            tvScheduleBlock(note.Alarm.Schedule).SetReminderOn(1);
+            core.Notes->AddNewNote(note);
+        }
+        ASSERT_EQ(core.Notes->SaveNotes(), 0);
+        core.Notes->Close();
+    }
+
     int StoredNotes()
     {
         TNote notes(nullptr, QString(), NotesDb);
@@ -197,6 +222,13 @@ TEST_F(PanelTest, PanelMenuInEnglishInOrder)
     EXPECT_EQ(texts(panel->PopupMenu1), expected);
     EXPECT_EQ(texts(panel->Action1),
               QStringList({"Show Currently Scheduled Tasks", "Show All Notes", "Hide All Visible Notes"}));
+    // Every command shows its picture from the panel images of the skin.
+    for (QAction* a : {panel->Newnote1, panel->Quicknote1, panel->ClipboardNote1, panel->Showscheduled1,
+                       panel->ShowALLstickers1, panel->Hideallvisible1, panel->EditNotes1, panel->Options1,
+                       panel->NotesFolder1, panel->About1, panel->Close1})
+        EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
+    EXPECT_EQ(panel->Newnote1->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32),
+              panel->ImageList1()->Images[0].convertToFormat(QImage::Format_ARGB32));
     // Parked, the same item offers to bring the panel back.
     panel->pMinimize->trigger();
     emit panel->PopupMenu1->aboutToShow();
@@ -426,10 +458,84 @@ TEST_F(PanelTest, DamagedNotesFileEndsTheStartAndStaysUntouched)
     EXPECT_TRUE(panel->StartAborted);
     EXPECT_TRUE(panel->EndedAtStartUp());
     ASSERT_EQ(boxes.Texts.size(), 1);
-    EXPECT_EQ(boxes.Texts[0], "Notes file is corrupt. All information was lost. Please restart the program.");
+    const QStringList lines = boxes.Texts[0].split('\n');
+    EXPECT_EQ(lines.value(0), "Notes file is corrupt. All information was lost. Please restart the program.");
+    // The file is named with its full path, so that the user can find it.
+    EXPECT_TRUE(boxes.Texts[0].contains(QDir::toNativeSeparators(NotesDb) + " was left as it was"))
+        << boxes.Texts[0].toStdString();
     EXPECT_EQ(boxes.Captions[0], panel->Language()->Captions.value(0));
+    panel->FormDestroy();
+    EXPECT_EQ(panel->ExitCode(), 1);
     Panel.reset();
     EXPECT_EQ(FileHash(NotesDb), before) << "the shut-down wrote into the damaged file";
+}
+
+// A data folder that cannot be made: the core warns, whichever button is pressed the panel
+// ends the start before the notes, without touching the collection it never made.
+TEST_F(PanelTest, StartStoppedByTheDataFolderEndsWithAFailureCode)
+{
+    for (const bool accept : {true, false}) {
+        SCOPED_TRACE(accept ? "OK" : "Cancel");
+        QDir(DataFolder).removeRecursively();
+        {
+            QFile blocker(QDir::cleanPath(DataFolder));
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        }
+        QStringList warnings;
+        QTimer answer;
+        answer.setInterval(10);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                warnings << box->windowTitle();
+                accept ? box->accept() : box->reject();
+            }
+        });
+        answer.start();
+        TForm1* panel = Start();
+        EXPECT_TRUE(panel->EndedAtStartUp());
+        EXPECT_EQ(panel->Notes(), nullptr);
+        EXPECT_GE(warnings.size(), 1);
+        EXPECT_FALSE(panel->isVisible());
+        panel->FormDestroy();
+        EXPECT_EQ(panel->ExitCode(), 1);
+        Panel.reset();
+        Form1 = nullptr;
+        QFile::remove(QDir::cleanPath(DataFolder));
+        QDir().mkpath(DataFolder);
+    }
+}
+
+// A full disk: the first failed save is told once with the folder and SQLite's reason, the
+// notes stored before stay, the changes wait on screen, and a failed exit save fails the run.
+TEST_F(PanelTest, FullDiskIsToldOnceKeepsTheStoredNotesAndFailsTheExit)
+{
+    TForm1* panel = Start([](MVARS& v) { v.AskBeforeClose = false; });
+    Settle();
+    for (int i = 0; i < TNote::DefaultAutoSaveThreshold; ++i) AddNote(QStringLiteral("stored %1").arg(i));
+    ASSERT_EQ(StoredNotes(), TNote::DefaultAutoSaveThreshold);
+    TNote* notes = panel->Notes();
+    // The file may grow no more: SQLite answers as it does on a full disk.
+    notes->Database->DB.Execute("PRAGMA max_page_count = 1;");
+    MessageBoxCatcher boxes;
+    for (int i = 0; i < 3 * TNote::DefaultAutoSaveThreshold; ++i) {
+        tvOneNote note;
+        note.Header = QStringLiteral("lost %1").arg(i);
+        note.Text = QString(3000, QChar('a' + i % 26));
+        ASSERT_FALSE(notes->AddNewNote(note).isEmpty());
+    }
+    QTest::qWait(100);
+    ASSERT_EQ(boxes.Texts.size(), 1) << "told at every failed save";
+    EXPECT_TRUE(boxes.Texts[0].contains(QDir::toNativeSeparators(DataFolder))) << boxes.Texts[0].toStdString();
+    EXPECT_TRUE(boxes.Texts[0].contains("full", Qt::CaseInsensitive)) << boxes.Texts[0].toStdString();
+    EXPECT_EQ(StoredNotes(), TNote::DefaultAutoSaveThreshold);
+    EXPECT_EQ(notes->Count(), 4 * TNote::DefaultAutoSaveThreshold);
+    panel->pCloseExecute();
+    EXPECT_TRUE(panel->ShutDownDone());
+    ASSERT_EQ(boxes.Texts.size(), 2) << "the failed exit save was not told";
+    EXPECT_TRUE(boxes.Texts[1].contains("at the exit")) << boxes.Texts[1].toStdString();
+    EXPECT_EQ(panel->ExitCode(), 1);
+    Panel.reset();
+    EXPECT_EQ(StoredNotes(), TNote::DefaultAutoSaveThreshold);
 }
 
 TEST_F(PanelTest, FailedReopenOfTheNotesFolderEndsTheProgram)
@@ -606,3 +712,89 @@ TEST_F(PanelTest, DeleteMarksEveryWindowOfTheNoteAndTheMenusActOnIt)
 }
 
 } // namespace
+
+// Opening a thousand due notes at the start saves every fifth change, and no save looks at
+// more notes than were changed since the one before.
+TEST_F(PanelTest, SavesDuringTheOpeningOfManyDueNotesCostWhatChanged)
+{
+    constexpr int Count = 1000;
+    StoreDueNotes(Count);
+    TForm1* panel = Start([](MVARS& v) { v.AskBeforeClose = false; });
+    ASSERT_FALSE(panel->EndedAtStartUp());
+    ASSERT_EQ(int(panel->NoteWindows().size()), Count);
+    TNote* notes = panel->Notes();
+    EXPECT_GT(notes->MostChangesSaved, 0) << "no automatic save ran";
+    EXPECT_LE(notes->MostChangesSaved, TNote::DefaultAutoSaveThreshold);
+    EXPECT_LE(notes->Database->MostRowsCompared, notes->MostChangesSaved);
+    EXPECT_LE(notes->Database->MostRowsWritten, notes->MostChangesSaved);
+    panel->CloseCommand();
+    EXPECT_TRUE(panel->ShutDownDone());
+    EXPECT_EQ(panel->ExitCode(), 0);
+    Panel.reset();
+    EXPECT_EQ(StoredNotes(), Count);
+}
+
+// A walk of openings shows every window without taking the focus; the last one takes it at
+// the end, as it would have after activating each in turn.
+TEST_F(PanelTest, DueNotesAtStartActivateOnlyTheLastWindow)
+{
+    StoreDueNotes(6);
+    // The panel's own first show would take the focus after the walk.
+    TForm1* panel = Start([](MVARS& v) { v.StartInTray = true; });
+    ASSERT_EQ(panel->Reminders->NoteWindows->size(), 6u);
+    for (const auto& entry : *panel->Reminders->NoteWindows) {
+        ASSERT_TRUE(entry->Window->Handle()->isVisible());
+        EXPECT_TRUE(entry->Window->Handle()->testAttribute(Qt::WA_ShowWithoutActivating));
+    }
+    QWidget* last = panel->Reminders->NoteWindows->back()->Window->Handle();
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activeWindow(), last);
+}
+
+// A close asked for while the start opens its due notes stops the walk at the note it is at,
+// then runs the whole shut-down; the notes not reached are stored, still due.
+TEST_F(PanelTest, CloseDuringTheStartsOpeningsStopsTheWalk)
+{
+    constexpr int Count = 40;
+    StoreDueNotes(Count);
+    Configure([](MVARS& v) { v.AskBeforeClose = false; });
+    Panel = std::make_unique<TForm1>();
+    Form1 = Panel.get();
+    int pumps = 0;
+    Panel->ReminderSide->AfterPump = [&] {
+        if (++pumps == 5) Panel->CloseCommand();
+    };
+    Panel->FormCreate();
+    for (int i = 0; i < 100 && !Panel->ShutDownDone(); ++i) QTest::qWait(10);
+    EXPECT_TRUE(Panel->ShutDownDone());
+    EXPECT_LE(pumps, 7) << "the walk went on after the close";
+    EXPECT_EQ(Panel->ExitCode(), 0);
+    Panel.reset();
+    Form1 = nullptr;
+    EXPECT_EQ(StoredNotes(), Count);
+    // The notes the walk did not reach come due at the next start.
+    Start();
+    EXPECT_GE(int(Panel->NoteWindows().size()), Count - 7);
+}
+
+// A close by a signal or the session's end with a full disk asks nothing, since nobody may be
+// there to answer: the failure goes to standard error and into the exit code.
+TEST_F(PanelTest, FullDiskAtAnUnattendedCloseShowsNoBoxAndFailsTheExit)
+{
+    TForm1* panel = Start([](MVARS& v) { v.AskBeforeClose = false; });
+    Settle();
+    AddNote("stored");
+    ASSERT_EQ(panel->Notes()->Flush(), 0);
+    panel->Notes()->Database->DB.Execute("PRAGMA max_page_count = 1;");
+    tvOneNote note;
+    note.Text = QString(20000, QChar('x'));
+    ASSERT_FALSE(panel->Notes()->AddNewNote(note).isEmpty());
+    MessageBoxCatcher boxes;
+    panel->CloseCommand();
+    EXPECT_TRUE(panel->ShutDownDone());
+    QTest::qWait(100);
+    EXPECT_TRUE(boxes.Texts.isEmpty()) << boxes.Texts.join(" | ").toStdString();
+    EXPECT_EQ(panel->ExitCode(), 1);
+    Panel.reset();
+    EXPECT_EQ(StoredNotes(), 1);
+}

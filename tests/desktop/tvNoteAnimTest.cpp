@@ -3,6 +3,9 @@
 #include "tvNoteAnim.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <memory>
+#include <vector>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -69,6 +72,38 @@ TEST_F(NoteAnimTest, FadesStepTheOpacityAndEndInTheirStates)
         EXPECT_EQ(window.Faded, !c.Opaque);
         EXPECT_EQ(window.Alpha, c.Opaque ? 255.0f : 100.0f);
         EXPECT_FALSE(window.IsBusy());
+    }
+}
+
+// Many fades at once run side by side, step by step, and the GUI thread serves its events
+// between their steps instead of sleeping through them.
+TEST_F(NoteAnimTest, ManyFadesRunTogetherWithoutHoldingTheGuiThread)
+{
+    Vars.UseAnimation = true;
+    std::vector<std::unique_ptr<FakeNoteWindow>> windows;
+    for (int i = 0; i < 40; ++i) {
+        windows.push_back(std::make_unique<FakeNoteWindow>());
+        windows.back()->Vars = &Vars;
+        Operations.Add(windows.back().get(), naFadeToMinimum);
+    }
+    // Forty fades of 21 steps of 5 ms one after another would hold the thread for 4 s.
+    int served = 0;
+    int maxInFlight = 0;
+    ASSERT_TRUE(Serve([&] {
+        ++served;
+        int fading = 0;
+        for (const auto& w : windows) fading += w->DisplayState == tvNoteWindowOps::StateFading ? 1 : 0;
+        maxInFlight = std::max(maxInFlight, fading);
+        for (const auto& w : windows)
+            if (w->DisplayState != tvNoteWindowOps::StateFaded) return false;
+        return true;
+    }));
+    Operations.Clear();
+    EXPECT_GT(maxInFlight, 1) << "the fades ran one after another";
+    for (const auto& w : windows) {
+        EXPECT_EQ(w->Alphas.size(), 21u);
+        EXPECT_EQ(w->Alphas.back(), 100);
+        EXPECT_FALSE(w->IsBusy());
     }
 }
 

@@ -5,6 +5,8 @@
 // always on top when ONTOP is 1, HiddenNote= the same never due, TurnOffNote= the same due and
 // turning the computer off by force; TurnOffSeconds=N sets the countdown; ExpectBackColor=C
 // fails unless a note has that colour;
+// DueNotes=N and HiddenNotes=N add N notes of 200 x 150, due at every start or never, spread
+// over the screen and stored in one save;
 // ExpectNotes=N fails (exit 3) unless the database holds N notes; ExpectText=T unless a note's
 // text is T; ExpectAlarm=ITEM,HH:MM:SS unless a note has that fast-alarm item at that time of
 // day; ExpectPanelPlace=X,Y unless the panel's stored place is X,Y; ExpectEdge=E,L,T,W,H unless
@@ -110,6 +112,27 @@ int main(int argc, char** argv)
                 note.Alarm.SetQuickAlarmItem(tvQuickAlarm::ItemDontShow);
             }
             if (core.Notes->AddNewNote(note).isEmpty() || core.Notes->SaveNotes() != 0) return 1;
+        } else if (arg.startsWith("DueNotes=") || arg.startsWith("HiddenNotes=")) {
+            const bool due = arg.startsWith("DueNotes=");
+            const int count = arg.mid(arg.indexOf('=') + 1).toInt();
+            core.Notes->AutoSaveThreshold = count + 1;
+            for (int n = 0; n < count; ++n) {
+                tvOneNote note;
+                note.Assign(core.Vars->DefaultNote.get());
+                note.Header = QStringLiteral("Note %1").arg(n);
+                note.Left = (n * 37) % 1600;
+                note.Top = 40 + (n * 53) % 800;
+                note.Width = 200;
+                note.Height = 150;
+                if (due) {
+                    note.Alarm.SetQuickCode(tvQuickAlarm::CodeEveryStartup);
+                    tvScheduleBlock(note.Alarm.Schedule).SetReminderOn(1);
+                } else {
+                    note.Alarm.SetQuickAlarmItem(tvQuickAlarm::ItemDontShow);
+                }
+                if (core.Notes->AddNewNote(note).isEmpty()) return 1;
+            }
+            if (core.Notes->SaveNotes() != 0) return 1;
         } else if (arg.startsWith("ExpectNotes=")) {
             const int want = arg.mid(int(std::strlen("ExpectNotes="))).toInt();
             if (core.Notes->Count() != want) {

@@ -299,6 +299,9 @@ def case_exit_box(s):
     # SpeedButton2 (pClose) at 210,3: the question comes; its box is ticked, then Yes.
     s.click(REST_X + 210 + 7, REST_Y + 3 + 7)
     box = wait_for("the exit question", lambda: (s.other_windows(panel) or [None])[0], timeout=5)
+    # The box's title is the program's own caption, with nothing of Qt's appended.
+    title = s.run(["xprop", "-id", box, "_NET_WM_NAME"]).stdout
+    expect(re.search(r'= "Tolvane Notes [0-9.]+"$', title.strip()), "exit box title: " + title)
     s.run(["xdotool", "windowactivate", "--sync", box, "key", "--clearmodifiers", "shift+Tab", "space", "Return"])
     program.wait(timeout=10)
     expect(program.returncode == 0, f"exit code {program.returncode}")

@@ -2,6 +2,7 @@
 #include "FailingDevice.h"
 #include "FakeClock.h"
 #include "FileReplacer.h"
+#include "LargestAllocation.h"
 #include "tvTVMisc.h"
 
 #include <QDir>
@@ -407,4 +408,17 @@ TEST_F(FileStore, FileStoreMovesOntoAStream)
     ASSERT_EQ(options.Save(), 0);
     EXPECT_EQ(stream.Bytes(), BoolImage);
     EXPECT_EQ(ReadFile(Path()), EmptyImage);
+}
+
+// A settings file of 12 bytes whose one record claims 100,000,000: refused without a block
+// of that size.
+TEST_F(FileStore, RecordLongerThanTheFileIsRefusedWithoutItsAllocation)
+{
+    WriteFile(Path(), QByteArray::fromHex("01000000" "01000000" "00e1f505"));
+    tvTVMisc misc;
+    LargestAllocation::Probe probe;
+    tvProgramOptions options(&misc, Path(), &Time);
+    EXPECT_FALSE(options.IsLoaded());
+    EXPECT_LT(probe.Bytes(), 4u << 20);
+    EXPECT_EQ(ReadFile(Path()).size(), 12);
 }

@@ -211,14 +211,19 @@ TEST_F(NoteListTest, ChangeCodesFollowTheOperations)
 TEST_F(NoteListTest, FailedAutoSaveKeepsTheCountAndTheNextChangeRetries)
 {
     auto notes = Loaded(1);
+    QStringList failures;
+    notes->OnSaveFailed = [&failures](const QString& reason) { failures << reason; };
     sqlite3_busy_timeout(Catcher->Handle(), 0);
     tvNoteList note = Copy(*notes, 0);
     auto lock = std::make_unique<ReaderLock>(Path);
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 7; ++i) {
         note.Note.Text = QStringLiteral("edit %1").arg(i);
         ASSERT_EQ(notes->UpdateNote(note.Note.UID, note), 0);
     }
-    EXPECT_EQ(notes->ChangeCount, 5);
+    EXPECT_EQ(notes->ChangeCount, 7);
+    // Told once for the failures in a row, with SQLite's reason.
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_TRUE(failures[0].contains("lock", Qt::CaseInsensitive)) << failures[0].toStdString();
     lock->Release();
     {
         RawDb raw(Path);
@@ -227,11 +232,59 @@ TEST_F(NoteListTest, FailedAutoSaveKeepsTheCountAndTheNextChangeRetries)
     // Even an update that changes nothing tries again.
     ASSERT_EQ(notes->UpdateNote(note.Note.UID, note), 0);
     EXPECT_EQ(notes->ChangeCount, 0);
+    EXPECT_FALSE(notes->SaveFailing);
+    // A failure after a save that worked is told again.
+    note.Note.Text = QStringLiteral("edit 7");
+    ASSERT_EQ(notes->UpdateNote(note.Note.UID, note), 0);
+    lock = std::make_unique<ReaderLock>(Path);
+    EXPECT_EQ(notes->Flush(), TNote::ErrFlushFailed);
+    EXPECT_EQ(failures.size(), 2);
+    lock->Release();
     notes->Close();
     auto again = MakeNotes();
     ASSERT_EQ(again->Load(), 0);
     ASSERT_EQ(again->Count(), 1);
-    EXPECT_EQ(again->Notes[0]->Note.Text, QStringLiteral("edit 4"));
+    EXPECT_EQ(again->Notes[0]->Note.Text, QStringLiteral("edit 7"));
+}
+
+// The automatic save looks at the notes changed since the one before, and at no other.
+TEST_F(NoteListTest, AutomaticSaveComparesAndWritesOnlyTheChangedNotes)
+{
+    auto notes = Loaded(300);
+    notes->Database->MostRowsCompared = notes->Database->MostRowsWritten = 0;
+    for (int i = 0; i < 3; ++i) {
+        tvNoteList note = Copy(*notes, 10 * i);
+        note.Note.Text = QStringLiteral("changed %1").arg(i);
+        ASSERT_EQ(notes->UpdateNote(note.Note.UID, note), 0);
+    }
+    const QByteArray gone = notes->Notes[250]->Note.UID;
+    ASSERT_EQ(notes->DeleteNote(gone), 0);
+    tvOneNote added = MakeNote("added", "new", At(2022, 1, 1));
+    const QByteArray uid = notes->AddNewNote(added);
+    ASSERT_FALSE(uid.isEmpty());
+    EXPECT_EQ(notes->ChangeCount, 0) << "no automatic save after five changes";
+    EXPECT_EQ(notes->Database->MostRowsCompared, 5);
+    EXPECT_EQ(notes->Database->MostRowsWritten, 5);
+    EXPECT_EQ(notes->MostChangesSaved, 5);
+    {
+        RawDb raw(Path);
+        EXPECT_EQ(raw.Int("SELECT count(*) FROM NotesDB;"), 300);
+        EXPECT_EQ(raw.Int("SELECT count(*) FROM NotesDB WHERE UID = '" + gone + "';"), 0);
+        EXPECT_EQ(raw.Int("SELECT count(*) FROM NotesDB WHERE UID = '" + uid + "';"), 1);
+    }
+    // Found by UID after the list changed under the index, and gone once deleted.
+    tvNoteList back;
+    EXPECT_EQ(notes->GetNote(uid, back), 0);
+    EXPECT_EQ(back.Note.Header, QStringLiteral("added"));
+    EXPECT_EQ(notes->GetNote(gone, back), TNote::ErrMissing);
+    EXPECT_EQ(notes->PeekNote(notes->Notes[20]->Note.UID), notes->Notes[20].get());
+    notes->Close();
+    auto again = MakeNotes();
+    ASSERT_EQ(again->Load(), 0);
+    ASSERT_EQ(again->Count(), 300);
+    int changed = 0;
+    for (const auto& element : again->Notes) changed += element->Note.Text.startsWith("changed") ? 1 : 0;
+    EXPECT_EQ(changed, 3);
 }
 
 // Changes made in place to the elements count as no change, yet a flush at log-off or

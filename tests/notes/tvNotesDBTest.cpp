@@ -2,6 +2,7 @@
 
 #include "CppSQLite3.h"
 #include "FakeClock.h"
+#include "LargestAllocation.h"
 #include "NotesDbTestSupport.h"
 #include "TStream.h"
 #include "tvNoteList.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 
 using namespace NotesDbTest;
 
@@ -444,6 +446,43 @@ TEST_F(NotesDBTest, UnreadableRowsGiveMinusThreeAndLoadNothing)
         }
         EXPECT_EQ(FileBytes(Path), before);
     }
+}
+
+// Rows whose note stream claims a blob of 100,000,000 bytes that it does not hold: the load
+// refuses them without a block of that size for any of them.
+TEST_F(NotesDBTest, BlobLengthsLongerThanTheirRowsAllocateNothingOfTheirSize)
+{
+    Store({"first"});
+    tvOneNote note = MakeNote("claims", "", At(2001, 1, 1));
+    ASSERT_EQ(note.ExtInfo.SetSize(4), 0);
+    std::memcpy(note.ExtInfo.ByteAt(0), "WXYZ", 4);
+    QByteArray blob = BlobOf(note);
+    const qsizetype at = blob.indexOf(QByteArray::fromHex("04000000") + "WXYZ");
+    ASSERT_GT(at, 0);
+    blob = blob.left(at) + QByteArray::fromHex("00e1f505");
+    CppSQLite3Binary damaged;
+    damaged.SetBinary(reinterpret_cast<const uint8_t*>(blob.constData()), blob.size());
+    {
+        RawDb raw(Path);
+        raw.Exec("BEGIN;");
+        for (int i = 0; i < 200; ++i) {
+            const QByteArray row = QByteArray("INSERT INTO NotesDB (UID, DATA) VALUES ('D") + QByteArray::number(i)
+                + "', '" + damaged.GetEncoded() + "');";
+            ASSERT_TRUE(raw.Exec(row.constData()));
+        }
+        raw.Exec("COMMIT;");
+    }
+    const QByteArray before = FileBytes(Path);
+    {
+        tvNotesDB db(Path, Path, Clock);
+        ASSERT_EQ(db.Open(), 0);
+        tvNoteListItems list;
+        LargestAllocation::Probe probe;
+        EXPECT_EQ(db.LoadNotes(list), -3);
+        EXPECT_LT(probe.Bytes(), 4u << 20);
+        EXPECT_TRUE(list.empty());
+    }
+    EXPECT_EQ(FileBytes(Path), before);
 }
 
 // Files that are no notes database are refused without a byte of them changed.

@@ -1,0 +1,132 @@
+// Opening N due note windows at the start, through the real reminder loop and note windows
+// (offscreen), beside its floor: a plain loop that makes and shows N frameless Qt tool windows
+// of the same size. N = 500 and 2,000: the cost of one opening must not grow with N.
+#include "BenchCore.h"
+#include "BenchHome.h"
+#include "MVARS.h"
+#include "Note_List.h"
+#include "SelLang.h"
+#include "SystemFolders.h"
+#include "Unit1.h"
+#include "tvNotesMainClasses.h"
+#include "tvScheduleBlock.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int NoteWidth = 200, NoteHeight = 150;
+
+// One private home per N, each holding N notes due at every start.
+struct DueHome {
+    explicit DueHome(int count)
+        : Folders(Dir.path() + "/folders")
+    {
+        const ScopedSystemFolders scoped(&Folders);
+        UpdateRunCounter();
+        tvNotesMainClasses core;
+        OpenBenchCore(core);
+        // The panel and the fades are no part of the openings measured here.
+        core.Vars->UseAnimation = false;
+        core.Vars->StartInTray = true;
+        core.Vars->SaveSettings();
+        core.Notes->AutoSaveThreshold = count + 1;
+        for (int i = 0; i < count; ++i) {
+            tvOneNote note;
+            note.Assign(core.Vars->DefaultNote.get());
+            note.Header = QStringLiteral("Due %1").arg(i);
+            note.Left = (i * 37) % 1600;
+            note.Top = (i * 53) % 900;
+            note.Width = NoteWidth;
+            note.Height = NoteHeight;
+            note.Alarm.SetQuickCode(tvQuickAlarm::CodeEveryStartup);
+            tvScheduleBlock(note.Alarm.Schedule).SetReminderOn(1);
+            core.Notes->AddNewNote(note);
+        }
+        core.Notes->SaveSettings();
+        core.Notes->Close();
+    }
+    QTemporaryDir Dir{QDir::tempPath() + "/tvbench-due-XXXXXX"};
+    RedirectedSystemFolders Folders;
+};
+
+DueHome& HomeFor(int count)
+{
+    static std::map<int, std::unique_ptr<DueHome>> homes;
+    auto& home = homes[count];
+    if (!home) home = std::make_unique<DueHome>(count);
+    return *home;
+}
+
+void Settle()
+{
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+void BM_OpenDueNotesAtStart(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    DueHome& home = HomeFor(count);
+    const ScopedSystemFolders scoped(&home.Folders);
+    for (auto _ : state) {
+        auto panel = std::make_unique<TForm1>();
+        Form1 = panel.get();
+        panel->FormCreate();
+        Settle();
+        if (panel->EndedAtStartUp() || int(panel->NoteWindows().size()) != count)
+            state.SkipWithError("the due notes did not open");
+        state.PauseTiming();
+        panel->Timer1->stop();
+        panel.reset();
+        Form1 = nullptr;
+        Settle();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_OpenDueNotesAtStart)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_OpenDueNotesFloor(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<QWidget>> windows;
+        windows.reserve(size_t(count));
+        for (int i = 0; i < count; ++i) {
+            auto w = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+            w->setGeometry((i * 37) % 1600, (i * 53) % 900, NoteWidth, NoteHeight);
+            w->setAttribute(Qt::WA_ShowWithoutActivating);
+            w->show();
+            QCoreApplication::processEvents();
+            windows.push_back(std::move(w));
+        }
+        Settle();
+        state.PauseTiming();
+        windows.clear();
+        Settle();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_OpenDueNotesFloor)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home(QDir::tempPath() + "/tvbench-home-XXXXXX");
+    UseBenchHome(home.path());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
