@@ -8,6 +8,8 @@
 class Clock;
 class QRecursiveMutex;
 class QSystemTrayIcon;
+class QAction;
+class QByteArray;
 class QWidget;
 class tvNoteDialogView;
 class tvImageControl;
@@ -37,6 +39,8 @@ class tvNotesEditorView : public tvPanelWindow {
 public:
     // Null when no find dialog is open.
     virtual tvPanelWindow* SearchForm() = 0;
+    // A change notification of the note collection (TNoteChangeKind code).
+    virtual int32_t NoteChanged(int32_t, const QByteArray&) { return 0; }
 };
 
 class tvMainPanel {
@@ -105,6 +109,14 @@ public:
     virtual const Clock* TheClock() { return nullptr; }
     // MVARS::SaveSettings; 0.
     virtual int32_t SaveSettings() { return 0; }
+
+    // Services of the panel for the notes editor. The defaults stand for a panel without an
+    // Editor command.
+    virtual void NewNoteExecute() {}
+    // The panel's Editor action; the open editor keeps it disabled.
+    virtual QAction* EditorAction() { return nullptr; }
+    // The editor has closed: the panel forgets it at once.
+    virtual void NotesEditorClosed(tvNotesEditorView*) {}
 };
 
 // The one main panel; null until it exists.

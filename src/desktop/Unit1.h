@@ -86,7 +86,7 @@ public:
     std::vector<tvNoteWindowView*> NoteWindows() override;
     bool LockNoteWindows() override { return true; }
     bool UnlockNoteWindows() override { return true; }
-    tvNotesEditorView* NotesEditor() override { return nullptr; }
+    tvNotesEditorView* NotesEditor() override { return NotesEditorPtr; }
     tvPanelWindow* OptionsForm() override { return nullptr; }
     tvPanelWindow* RemindForm() override { return nullptr; }
     tvPanelWindow* FolderForm() override;
@@ -169,6 +169,11 @@ public:
     bool DeletingNotes() override;
     const Clock* TheClock() override;
     int32_t SaveSettings() override;
+    // The notes editor (Unit1Editor.cpp).
+    QAction* EditorAction() override { return Editor; }
+    void NotesEditorClosed(tvNotesEditorView* editor) override;
+    // Closes the open editor and waits until it has gone, so its layout is stored.
+    void CloseNotesEditor();
 
     // Components.
     tvImageControl* Image1Ptr = nullptr;
@@ -301,7 +306,7 @@ public:
     // The open note dialogs; gone once the shut-down has freed them.
     std::unique_ptr<QList<tvNoteDialogView*>> NoteDialogs = std::make_unique<QList<tvNoteDialogView*>>();
     bool& ShuttingDownPtr = Reminders->ShuttingDown;
-    TNotesEditorF* NotesEditorPtr = nullptr;
+    tvNotesEditorView* NotesEditorPtr = nullptr;
     TForm2* OptionsFormPtr = nullptr;
     // The generator of the random skin; not owned.
     QRandomGenerator* SkinDraw = QRandomGenerator::global();
@@ -328,7 +333,8 @@ public slots:
     void HideAllExecute();
     void ShowAllExecute();
     void ScheduledExecute();
-    void NewNoteExecute();
+    void NewNoteExecute() override;
+    void EditorExecute();
     void NewQNoteExecute();
     void NewCNoteExecute();
 

@@ -15,7 +15,11 @@
 
 const Clock& tvPanelReminderSide::TheClock() { return SystemClock::Instance(); }
 
-void tvPanelReminderSide::RefreshAllForms() { Panel->update(); }
+void tvPanelReminderSide::RefreshAllForms()
+{
+    if (tvNotesEditorView* editor = Panel->NotesEditor()) editor->Widget()->update();
+    Panel->update();
+}
 
 MVARS* tvPanelReminderSide::Vars() { return Panel->Vars(); }
 
@@ -57,7 +61,10 @@ int32_t tvPanelReminderSide::SaveNotes()
     return notes ? notes->SaveNotes() : 0;
 }
 
-void tvPanelReminderSide::ForwardNoteChange(const QByteArray&, int32_t) {}
+void tvPanelReminderSide::ForwardNoteChange(const QByteArray& uid, int32_t kind)
+{
+    if (tvNotesEditorView* editor = Panel->NotesEditor()) editor->NoteChanged(kind, uid);
+}
 
 Launcher& tvPanelReminderSide::ActionLauncher()
 {
