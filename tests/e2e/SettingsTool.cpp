@@ -12,6 +12,7 @@
 #include "TDateTime.h"
 #include "Unit1.h"
 #include "tvNotesMainClasses.h"
+#include "tvProgramOptions.h"
 #include "tvScheduleBlock.h"
 
 #include <QApplication>
@@ -58,6 +59,21 @@ int main(int argc, char** argv)
                 note.Alarm.SetQuickAlarmItem(tvQuickAlarm::ItemDontShow);
             }
             if (core.Notes->AddNewNote(note).isEmpty() || core.Notes->SaveNotes() != 0) return 1;
+        } else if (arg.startsWith("TrashNote=")) {
+            tvOneNote note;
+            note.Assign(core.Vars->DefaultNote.get());
+            note.Header = QString::fromUtf8(arg.mid(int(std::strlen("TrashNote="))));
+            note.Alarm.SetQuickAlarmItem(tvQuickAlarm::ItemDontShow);
+            const QByteArray uid = core.Notes->AddNewNote(note);
+            if (uid.isEmpty() || core.Notes->MoveToTrash(uid) != 0 || core.Notes->SaveNotes() != 0) return 1;
+        } else if (arg.startsWith("ExpectUiInt=")) {
+            const QList<QByteArray> want = arg.mid(int(std::strlen("ExpectUiInt="))).split(',');
+            if (want.size() != 2) return 2;
+            int32_t value = 0;
+            if (core.Vars->UiState->GetInt32(QString::fromLatin1(want[0]), value) != 0 || value != want[1].toInt()) {
+                std::fprintf(stderr, "tv-e2e-settings: %s is %d\n", want[0].constData(), int(value));
+                return 3;
+            }
         } else if (arg.startsWith("ExpectNotes=")) {
             const int want = arg.mid(int(std::strlen("ExpectNotes="))).toInt();
             if (core.Notes->Count() != want) {
