@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QRecursiveMutex>
 #include <QWindow>
 #include <climits>
 #include <cmath>
@@ -36,8 +37,28 @@ public:
     void RunTurnOffCountdown(bool force) override { Log.push_back(force ? "countdown forced" : "countdown"); }
     void NoteCommand(NoteWindow&, Command command) override { Commands.push_back(command); }
     void CloseNoteDialogOfNote(const QByteArray& uid) override { ClosedDialogs.push_back(uid); }
+    QRecursiveMutex* MainLock() override { return &Lock; }
+    void SuspendTopmost() override { Log.push_back("suspend topmost"); }
+    void RestoreTopmost() override { Log.push_back("restore topmost"); }
+    void MarkNoteWindowsRemoved(const QByteArray& uid) override { Removed.push_back(uid); }
+    bool PlaySchemeSound(int32_t index) override
+    {
+        SchemeSounds.push_back(index);
+        return true;
+    }
+    void SetCurrentNoteId(const QByteArray& uid) override { CurrentNoteId = uid; }
+    int32_t AddNoteDialog(tvNoteDialogView*) override { return 0; }
+    void EnableMemoMenuItems(bool cut, bool copy, bool del, bool paste) override
+    {
+        MemoItems = {cut, copy, del, paste};
+    }
 
     FakeContext& Ctx;
+    QRecursiveMutex Lock;
+    std::vector<QByteArray> Removed;
+    std::vector<int32_t> SchemeSounds;
+    QByteArray CurrentNoteId;
+    std::vector<bool> MemoItems;
     FakeLauncher Launch;
     int32_t Busy = 0;
     std::vector<std::string> Log;
