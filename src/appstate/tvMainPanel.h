@@ -14,6 +14,7 @@ class QWidget;
 class tvNoteDialogView;
 class tvImageControl;
 class tvImageList;
+class tvNoteList;
 class tvNotesMainClasses;
 struct tvGlyphBitmap;
 
@@ -32,6 +33,14 @@ public:
     // Styles the quick-edit memo, when the window has one, with the editor font, the note's
     // text colour and the editor alignment; the memo's background stays.
     virtual void ApplyEditorFont() = 0;
+    // The notes editor's commands. The UID of the window's note.
+    virtual QByteArray UID() const;
+    // Fades the window out and stores the note as not shown.
+    virtual void HideNote() {}
+    // Starts the shrink-and-hide animation.
+    virtual void CloseAnimated() {}
+    // Marks every window of the note removed, then moves the note to the trash or deletes it.
+    virtual void RemoveNote(tvNoteList& record, bool useTrash) { (void)record, (void)useTrash; }
 };
 
 // The notes editor with its find dialog.
@@ -117,6 +126,12 @@ public:
     virtual QAction* EditorAction() { return nullptr; }
     // The editor has closed: the panel forgets it at once.
     virtual void NotesEditorClosed(tvNotesEditorView*) {}
+    // Opens the note's desktop window and marks it shown.
+    virtual void OpenNoteWindow(const QByteArray& uid, bool quickEdit) { (void)uid, (void)quickEdit; }
+    // Closes (when `close`) and unlists the dialog that edits the note; 0, -2 when none does.
+    virtual int32_t CloseNoteDialogOfNote(const QByteArray& uid, bool close) { return (void)uid, (void)close, -2; }
+    // Set while the editor removes one note under the main lock.
+    virtual void SetDeletingNotes(bool on) { (void)on; }
 };
 
 // The one main panel; null until it exists.

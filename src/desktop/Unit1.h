@@ -156,7 +156,7 @@ public:
     int32_t AddNoteDialog(tvNoteDialogView* dialog) override;
     void RemoveNoteDialog(tvNoteDialogView* dialog) override;
     // 0, or -2 when no dialog edits that note.
-    int32_t CloseNoteDialogOfNote(const QByteArray& uid, bool close);
+    int32_t CloseNoteDialogOfNote(const QByteArray& uid, bool close) override;
     void FreeNoteDialogs(bool closeAll);
     int32_t FitNoteDialogPreviews();
     void ApplyNoteFonts();
@@ -172,6 +172,8 @@ public:
     // The notes editor (Unit1Editor.cpp).
     QAction* EditorAction() override { return Editor; }
     void NotesEditorClosed(tvNotesEditorView* editor) override;
+    void OpenNoteWindow(const QByteArray& uid, bool quickEdit) override;
+    void SetDeletingNotes(bool on) override { DeletingNotesPtr = on; }
     // Closes the open editor and waits until it has gone, so its layout is stored.
     void CloseNotesEditor();
 

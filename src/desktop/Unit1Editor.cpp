@@ -3,6 +3,7 @@
 #include "Unit1.h"
 
 #include "tvNotesEditorFactory.h"
+#include "tvReminderLoop.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -38,3 +39,5 @@ void TForm1::CloseNotesEditor()
     for (int round = 0; (NotesEditorPtr || window) && round < EditorCloseRounds; ++round)
         QCoreApplication::processEvents();
 }
+
+void TForm1::OpenNoteWindow(const QByteArray& uid, bool quickEdit) { Reminders->OpenNoteWindow(uid, quickEdit); }

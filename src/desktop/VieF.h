@@ -139,6 +139,7 @@ public:
     void ApplyLanguage() override;
     QWidget* Widget() override { return Frame.get(); }
     void ApplyEditorFont() override;
+    QByteArray UID() const override { return Note.UID; }
 
     void MakeOpaque();
     void ApplyColors();

@@ -1,5 +1,6 @@
 #include "tvNotesEditorForm.h"
 
+#include "SDialog.h"
 #include "CMSDNHelp.h"
 #include "Clock.h"
 #include "MLanguage.h"
@@ -172,7 +173,8 @@ QTreeView* TNotesEditorF::BuildList(QWidget* page, tvNoteRowsModel* rows)
     connect(list, &QAbstractItemView::doubleClicked, this, [this, list] {
         QPointer<TNotesEditorF> self(this);
         ApplyToSelected = true;
-        TakeChosen(list == TrashList ? Restore : EditNote);
+        if (list == TrashList) RestoreExecute();
+        else EditNoteExecute();
         if (self) ApplyToSelected = false;
     });
     return list;
@@ -190,8 +192,14 @@ void TNotesEditorF::BuildControls()
     Restore = MakeAction("Restore");
     EmptyTrash = MakeAction("EmptyTrash");
     connect(NewNote, &QAction::triggered, this, &TNotesEditorF::NewNoteExecute);
-    for (QAction* command : {ShowNote, EditNote, DeleteNote, SearchNote, Restore, EmptyTrash})
-        connect(command, &QAction::triggered, this, [this, command] { TakeChosen(command); });
+    connect(ShowNote, &QAction::triggered, this, &TNotesEditorF::ShowNoteExecute);
+    connect(EditNote, &QAction::triggered, this, &TNotesEditorF::EditNoteExecute);
+    connect(DeleteNote, &QAction::triggered, this, &TNotesEditorF::DeleteNoteExecute);
+    connect(SaveNote, &QAction::triggered, this, &TNotesEditorF::SaveNoteExecute);
+    connect(PrintNote, &QAction::triggered, this, &TNotesEditorF::PrintNoteExecute);
+    connect(SearchNote, &QAction::triggered, this, &TNotesEditorF::SearchNoteExecute);
+    connect(Restore, &QAction::triggered, this, &TNotesEditorF::RestoreExecute);
+    connect(EmptyTrash, &QAction::triggered, this, &TNotesEditorF::EmptyTrashExecute);
 
     TntToolBar1 = new QToolBar(this);
     TntToolBar1->setObjectName(QStringLiteral("TntToolBar1"));
@@ -878,6 +886,8 @@ int32_t TNotesEditorF::UpdateActions()
 
 void TNotesEditorF::PageChanged()
 {
+    // A find dialog searches the page it was opened on.
+    if (FindDialog) FindDialog->close();
     UpdateActions();
     if (QTreeView* list = CurrentList()) list->setFocus();
 }
@@ -946,7 +956,8 @@ void TNotesEditorF::ListKey(QTreeView* list, QKeyEvent* event, bool& handled)
     // Keys act on the selected row, and also while the command's action is disabled.
     ApplyToSelected = true;
     if (command == NewNote) NewNoteExecute();
-    else TakeChosen(command);
+    else if (command == EditNote) EditNoteExecute();
+    else DeleteNoteExecute();
     if (self) ApplyToSelected = false;
 }
 

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -24,6 +25,7 @@ class QToolBar;
 class QToolButton;
 class QTreeView;
 class TNote;
+class TSearch;
 class tvNoteList;
 
 class TNotesEditorF : public QWidget, public tvNotesEditorView {
@@ -43,7 +45,7 @@ public:
     // tvNotesEditorView
     void ApplyLanguage() override;
     QWidget* Widget() override { return this; }
-    tvPanelWindow* SearchForm() override { return nullptr; }
+    tvPanelWindow* SearchForm() override;
     int32_t NoteChanged(int32_t code, const QByteArray& uid) override;
 
     void InitWindow();
@@ -87,11 +89,35 @@ public:
     // The column menu of a list's header.
     void ShowColumnMenu(QTreeView* list, const QPoint& pos);
 
+    // The commands (tvNotesEditorCommands.cpp). Each takes its rows when it starts and reads
+    // every note again by UID; a close of the editor while one pumps events ends it there.
     void NewNoteExecute();
-    // Every other command starts by taking its rows here; their bodies come with later work.
+    void ShowNoteExecute();
+    void EditNoteExecute();
+    void DeleteNoteExecute();
+    void RestoreExecute();
+    void EmptyTrashExecute();
+    void SearchNoteExecute();
+    // Save and Print come with the printing work.
+    void SaveNoteExecute() {}
+    void PrintNoteExecute() {}
     std::vector<QByteArray> TakeChosen(QAction* command);
     // Tests: the rows each command took.
     std::function<void(QAction* command, const std::vector<QByteArray>& uids)> ChosenTaken;
+    // The delete question: Yes, No or Cancel. Tests queue their answers; the text asked last.
+    int Ask(const QString& text);
+    std::deque<int> QueuedAnswers;
+    // Tests: what happens elsewhere while a queued answer is given.
+    std::function<void()> WhileAsking;
+    QString LastQuestion;
+    int Questions = 0;
+
+    // Search marks of the current page's list, for the find dialog.
+    void ClearSearchMarks();
+    void MarkSearchResult(const QByteArray& uid, bool mark, bool select);
+    void SelectFirstMark();
+    // The open find dialog; null when none.
+    QPointer<TSearch> FindDialog;
 
     // Components.
     QTabWidget* TntPageControl1 = nullptr;
@@ -166,6 +192,10 @@ private:
     tvNoteRowsModel::Comparison NoteComparison(const std::vector<const tvNoteItem*>& rows, int column) const;
     tvNoteRowsModel::Comparison TrashComparison(const std::vector<const tvNoteItem*>& rows, int column) const;
     void PageChanged();
+    // Removes one note under the main lock, through its window when it has one.
+    void RemoveOneNote(const QByteArray& uid, bool toTrash);
+    void Activate();
+    void SelectRow(QTreeView* list, int row);
     void ListKey(QTreeView* list, QKeyEvent* event, bool& handled);
     const Clock& TheClock() const;
     void SetCaptions(bool starred);

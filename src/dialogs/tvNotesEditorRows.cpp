@@ -168,6 +168,7 @@ void tvNoteRowsModel::sort(int column, Qt::SortOrder order)
         newPlace[size_t(place[i])] = int(i);
     }
     Items = std::move(sorted);
+    OrderChanged();
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());
@@ -178,15 +179,22 @@ void tvNoteRowsModel::sort(int column, Qt::SortOrder order)
 
 int tvNoteRowsModel::FindRow(const QByteArray& uid) const
 {
-    for (size_t i = 0; i < Items.size(); ++i)
-        if (Items[i]->UID == uid) return int(i);
-    return -1;
+    if (!PlacesValid) {
+        Places.clear();
+        Places.reserve(qsizetype(Items.size()));
+        // The first row of a UID counts, as a walk in list order finds it.
+        for (size_t i = 0; i < Items.size(); ++i)
+            if (!Places.contains(Items[i]->UID)) Places.insert(Items[i]->UID, int(i));
+        PlacesValid = true;
+    }
+    return Places.value(uid, -1);
 }
 
 void tvNoteRowsModel::Reset(std::vector<std::unique_ptr<tvNoteItem>> rows)
 {
     beginResetModel();
     Items = std::move(rows);
+    OrderChanged();
     endResetModel();
 }
 
@@ -194,6 +202,7 @@ void tvNoteRowsModel::Append(std::unique_ptr<tvNoteItem> row)
 {
     const int n = int(Items.size());
     beginInsertRows({}, n, n);
+    if (PlacesValid && !Places.contains(row->UID)) Places.insert(row->UID, n);
     Items.push_back(std::move(row));
     endInsertRows();
 }
@@ -203,6 +212,7 @@ void tvNoteRowsModel::RemoveAt(int row)
     if (!At(row)) return;
     beginRemoveRows({}, row, row);
     Items.erase(Items.begin() + row);
+    OrderChanged();
     endRemoveRows();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStyledItemDelegate>
 #include <cstdint>
@@ -76,7 +77,8 @@ public:
     // Every row in display order; the model owns them.
     const std::vector<std::unique_ptr<tvNoteItem>>& Rows() const { return Items; }
     tvNoteItem* At(int row) const { return row >= 0 && row < int(Items.size()) ? Items[size_t(row)].get() : nullptr; }
-    // The display place of the first row with this UID, -1 when none.
+    // The display place of the first row with this UID, -1 when none. Looked up in a hash
+    // that is made again after a change of the rows' order.
     int FindRow(const QByteArray& uid) const;
     void Reset(std::vector<std::unique_ptr<tvNoteItem>> rows);
     void Append(std::unique_ptr<tvNoteItem> row);
@@ -97,8 +99,12 @@ signals:
     void CheckToggled();
 
 private:
+    void OrderChanged() { PlacesValid = false; }
+
     int Columns;
     std::vector<std::unique_ptr<tvNoteItem>> Items;
+    mutable QHash<QByteArray, int> Places;
+    mutable bool PlacesValid = false;
     std::vector<QString> Headers;
 };
 

@@ -1,24 +1,11 @@
-#include "tvNotesEditorForm.h"
-
-#include "../appstate/StandInPanel.h"
-#include "../notes/NotesDbTestSupport.h"
-#include "../support/FakeClock.h"
-#include "MLanguage.h"
-#include "MVARS.h"
-#include "Note_List.h"
-#include "ScreenList.h"
-#include "SystemFolders.h"
-#include "tvNoteList.h"
-#include "tvNotesMainClasses.h"
-#include "tvProgramOptions.h"
-#include "tvScheduleBlock.h"
-#include "tvScheduleEvaluator.h"
+#include "NotesEditorTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -36,131 +23,6 @@
 namespace {
 
 using NotesDbTest::At;
-
-// The panel as the editor sees it: its clock, its New command and its Editor action.
-class EditorPanel : public StandInPanel {
-public:
-    EditorPanel() { EditorCommand.setEnabled(true); }
-    const Clock* TheClock() override { return Time; }
-    void NewNoteExecute() override { ++NewNotes; }
-    QAction* EditorAction() override { return &EditorCommand; }
-    void NotesEditorClosed(tvNotesEditorView* editor) override
-    {
-        if (editor == Open) Open = nullptr;
-        EditorCommand.setEnabled(true);
-    }
-    tvNotesEditorView* NotesEditor() override { return Open; }
-
-    const Clock* Time = nullptr;
-    QAction EditorCommand;
-    tvNotesEditorView* Open = nullptr;
-    int NewNotes = 0;
-};
-
-using NoteSetup = std::function<void(tvNoteList&)>;
-
-class NotesEditorTest : public ::testing::Test {
-protected:
-    NotesEditorTest() : Screens(FakeScreenList::SingleMonitor(1920, 1080)), ScreensScope(&Screens)
-    {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        Core = std::make_unique<tvNotesMainClasses>();
-        EXPECT_EQ(Core->Notes->Load(), 0);
-        Vars().OpenUiState();
-        Vars().OpenSettings();
-        Vars().LoadSettings();
-        Panel.Core = Core.get();
-        Panel.Time = &Time;
-        Notes().OnChange = [this](const QByteArray& uid, int32_t code, tvNoteList*) {
-            if (tvNotesEditorView* editor = Panel.NotesEditor()) editor->NoteChanged(code, uid);
-        };
-    }
-    ~NotesEditorTest() override
-    {
-        Notes().OnChange = nullptr;
-        if (Editor) delete Editor.data();
-        Form1 = nullptr;
-        QLocale::setDefault(QLocale::c());
-    }
-
-    MVARS& Vars() { return *Core->Vars; }
-    TNote& Notes() { return *Core->Notes; }
-
-    QByteArray Store(const QString& header, const NoteSetup& setup = {}, const QString& text = {})
-    {
-        tvNoteList record;
-        record.Note = NotesDbTest::MakeNote(header, text, At(2025, 3, 1));
-        record.NextDue = 0.0;
-        if (setup) setup(record);
-        return Notes().AddNote(record);
-    }
-
-    TNotesEditorF* Open()
-    {
-        auto* editor = static_cast<TNotesEditorF*>(Factory.CreateNotesEditor(Panel.PanelWidget()));
-        editor->ClockSource = &Time;
-        editor->TimeFormat.DateFormat = QStringLiteral("yyyy-MM-dd");
-        editor->TimeFormat.TimeFormat = QStringLiteral("HH:mm:ss");
-        Editor = editor;
-        Panel.Open = editor;
-        editor->show();
-        return editor;
-    }
-
-    void Close()
-    {
-        Editor->close();
-        QCoreApplication::processEvents();
-    }
-
-    int32_t Key(const QString& name)
-    {
-        int32_t value = -12345;
-        Vars().UiState->GetInt32(name, value);
-        return value;
-    }
-    void SetKey(const QString& name, int32_t value) { Vars().UiState->SetInt32Value(name, value); }
-
-    static QStringList Column(const tvNoteRowsModel& rows, int column)
-    {
-        QStringList cells;
-        for (int r = 0; r < rows.rowCount(); ++r) cells << rows.data(rows.index(r, column), Qt::DisplayRole).toString();
-        return cells;
-    }
-    static std::vector<int> Numbers(const tvNoteRowsModel& rows)
-    {
-        std::vector<int> numbers;
-        for (const auto& row : rows.Rows()) numbers.push_back(row->RowNumber);
-        std::sort(numbers.begin(), numbers.end());
-        return numbers;
-    }
-    static std::vector<int> Sequence(int n)
-    {
-        std::vector<int> s(static_cast<size_t>(n));
-        std::iota(s.begin(), s.end(), 0);
-        return s;
-    }
-    static void Select(QTreeView* list, int row)
-    {
-        list->selectionModel()->setCurrentIndex(list->model()->index(row, 1),
-                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    }
-    static void Check(tvNoteRowsModel* rows, int row, bool on)
-    {
-        rows->setData(rows->index(row, 0), on ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
-    }
-
-    QTemporaryDir Root;
-    RedirectedSystemFolders Folders{Root.path()};
-    ScopedSystemFolders FoldersScope{&Folders};
-    FakeScreenList Screens;
-    ScopedScreenList ScreensScope;
-    FakeClock Time{At(2025, 3, 10, 12)};
-    std::unique_ptr<tvNotesMainClasses> Core;
-    EditorPanel Panel;
-    tvNotesEditorMaker Factory;
-    QPointer<TNotesEditorF> Editor;
-};
 
 void Pending(tvNoteList& n, int code, bool date, bool time, TDateTime due)
 {
@@ -416,6 +278,7 @@ TEST_F(NotesEditorTest, CommandsTakeCheckedRowsOrTheSelectedOne)
 {
     const QByteArray a = Store("A"), b = Store("B"), c = Store("C");
     TNotesEditorF* editor = Open();
+    editor->QueuedAnswers.assign(10, QMessageBox::No);
     std::vector<QByteArray> taken;
     editor->ChosenTaken = [&](QAction*, const std::vector<QByteArray>& uids) { taken = uids; };
     Check(editor->NoteRows, 0, true);
@@ -426,9 +289,6 @@ TEST_F(NotesEditorTest, CommandsTakeCheckedRowsOrTheSelectedOne)
     EXPECT_EQ(taken, (std::vector<QByteArray>{a, c}));
     QTest::keyClick(editor->DBList, Qt::Key_Delete);
     EXPECT_EQ(taken, std::vector<QByteArray>{b}) << "by key";
-    EXPECT_TRUE(editor->AskBeforeDelete);
-    QTest::keyClick(editor->DBList, Qt::Key_Delete, Qt::ShiftModifier);
-    EXPECT_FALSE(editor->AskBeforeDelete);
 
     // A menu closed without a choice leaves the toolbar on the checked rows.
     const QPoint atB = editor->DBList->visualRect(editor->NoteRows->index(1, 1)).center();
@@ -447,6 +307,7 @@ TEST_F(NotesEditorTest, CommandsTakeCheckedRowsOrTheSelectedOne)
     });
     editor->ShowListMenu(editor->DBList, atB);
     EXPECT_EQ(taken, std::vector<QByteArray>{b});
+    EXPECT_EQ(Notes().Count(), 3) << "every question was answered No";
 
     Check(editor->NoteRows, 0, false);
     Check(editor->NoteRows, 2, false);
