@@ -59,13 +59,26 @@ int main(int argc, char** argv)
                 note.Alarm.SetQuickAlarmItem(tvQuickAlarm::ItemDontShow);
             }
             if (core.Notes->AddNewNote(note).isEmpty() || core.Notes->SaveNotes() != 0) return 1;
-        } else if (arg.startsWith("TrashNote=")) {
+        } else if (arg.startsWith("TrashNote=") || arg.startsWith("PlainNote=")) {
+            const bool trash = arg.startsWith("TrashNote=");
             tvOneNote note;
             note.Assign(core.Vars->DefaultNote.get());
-            note.Header = QString::fromUtf8(arg.mid(int(std::strlen("TrashNote="))));
+            note.Header = QString::fromUtf8(arg.mid(arg.indexOf('=') + 1));
             note.Alarm.SetQuickAlarmItem(tvQuickAlarm::ItemDontShow);
             const QByteArray uid = core.Notes->AddNewNote(note);
-            if (uid.isEmpty() || core.Notes->MoveToTrash(uid) != 0 || core.Notes->SaveNotes() != 0) return 1;
+            if (uid.isEmpty() || (trash && core.Notes->MoveToTrash(uid) != 0) || core.Notes->SaveNotes() != 0) return 1;
+        } else if (arg.startsWith("ExpectInTrash=")) {
+            // ExpectInTrash=header,0 or 1: the note with that header and its trash bit.
+            const QByteArray rest = arg.mid(int(std::strlen("ExpectInTrash=")));
+            const QString header = QString::fromUtf8(rest.left(rest.lastIndexOf(',')));
+            const bool want = rest.endsWith(",1");
+            bool found = false;
+            for (const auto& entry : core.Notes->Notes)
+                found = found || (entry->Note.Header == header && entry->IsInTrash() == want);
+            if (!found) {
+                std::fprintf(stderr, "tv-e2e-settings: no note %s with that trash bit\n", rest.constData());
+                return 3;
+            }
         } else if (arg.startsWith("ExpectUiInt=")) {
             const QList<QByteArray> want = arg.mid(int(std::strlen("ExpectUiInt="))).split(',');
             if (want.size() != 2) return 2;

@@ -55,3 +55,52 @@ def case_notes_editor(s):
     kept = s.run([s.settings_tool, "ExpectNotes=3", "ExpectUiInt=NE_Width,610", "ExpectUiInt=NE_Height,470"],
                  timeout=30)
     expect(kept.returncode == 0, "the editor's layout is not stored: " + kept.stderr)
+
+
+def open_editor(s):
+    s.run(["xdotool", "key", "shift+F11"])
+    editor = wait_for("the notes editor", lambda: (editor_windows(s) or [None])[0], timeout=10)
+    s.run(["xdotool", "windowactivate", "--sync", editor])
+    return editor, s.window_info(editor)
+
+
+def window_named(s, title):
+    out = s.run(["xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"]).stdout.split()
+    return out[0] if out else None
+
+
+def case_notes_editor_find_and_delete(s):
+    need("xdotool")
+    tool = s.run([s.settings_tool, "FirstStartDone=1", "PlainNote=Gift box", "PlainNote=Shopping list",
+                  "PlainNote=Call the garage"], timeout=30)
+    expect(tool.returncode == 0, "notes not stored: " + tool.stderr)
+    program, panel = s.start_panel()
+    editor, info = open_editor(s)
+    # The Search button on the second row of the toolbar.
+    s.click(info["x"] + 197, info["y"] + 43)
+    find = wait_for("the find dialog", lambda: window_named(s, "Find Note"), timeout=10)
+    s.run(["xdotool", "windowactivate", "--sync", find])
+    s.run(["xdotool", "type", "--delay", "20", "garage"])
+    s.run(["xdotool", "key", "Return"])
+    s.run(["xdotool", "key", "Escape"])
+    wait_for("the find dialog gone", lambda: not window_named(s, "Find Note"), timeout=10)
+    s.run(["xdotool", "windowactivate", "--sync", editor])
+    s.run(["xdotool", "key", "Delete"])
+    wait_for("the question", lambda: window_named(s, "Tolvane Notes 3.69"), timeout=10)
+    s.run(["xdotool", "key", "Return"])
+    close_by_command(s, program)
+    expect(program.returncode == 0, f"exit code {program.returncode}")
+    kept = s.run([s.settings_tool, "ExpectNotes=3", "ExpectInTrash=Call the garage,1", "ExpectInTrash=Gift box,0",
+                  "ExpectInTrash=Shopping list,0"], timeout=30)
+    expect(kept.returncode == 0, "the trash bits are not stored: " + kept.stderr)
+
+    program, panel = s.start_panel()
+    editor, info = open_editor(s)
+    # The Trash tab, then its first row.
+    s.click(info["x"] + 148, info["y"] + 70)
+    s.click(info["x"] + 100, info["y"] + 109)
+    s.run(["xdotool", "key", "shift+Delete"])
+    close_by_command(s, program)
+    expect(program.returncode == 0, f"exit code {program.returncode}")
+    kept = s.run([s.settings_tool, "ExpectNotes=2"], timeout=30)
+    expect(kept.returncode == 0, "the trashed note is not deleted: " + kept.stderr)
