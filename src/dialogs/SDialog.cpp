@@ -29,12 +29,6 @@ QString Item(const MLanguage* language, const QStringList MLanguage::*list, int 
     return n >= 0 && n < items.size() ? items.at(n) : QString();
 }
 
-// Whether `word` occurs in the upper-cased header or text; an empty word never does.
-bool Occurs(const QString& word, const QString& header, const QString& text)
-{
-    return !word.isEmpty() && (header.contains(word) || text.contains(word));
-}
-
 } // namespace
 
 TSearch::TSearch(TNotesEditorF* owner) : QDialog(owner), Editor(owner)
@@ -160,26 +154,37 @@ void TSearch::SplitSearchWords()
     Words.clear();
     Words << s;
     Words << s.split(u' ', Qt::KeepEmptyParts);
+    UpperWords.clear();
+    for (const QString& w : Words) UpperWords << Upper(Searched(w));
     WordsDirty = false;
 }
 
 void TSearch::FindNextNote(bool movingMark)
 {
-    if (WordsDirty) SplitSearchWords();
-    QStringList upper;
-    upper.reserve(Words.size());
-    for (const QString& w : Words) upper << Upper(Searched(w));
+    if (WordsDirty || UpperWords.size() != Words.size()) SplitSearchWords();
+    const QStringList& upper = UpperWords;
     const bool whole = CheckBox1->isChecked();
     bool hit = false;
     for (int32_t i = LastIndex + 1; Notes && i < Notes->Count(); ++i) {
         const tvNoteList* note = Notes->Notes[size_t(i)].get();
         if (!note || note->IsInTrash() != (TrashMode == 1)) continue;
         const QString header = Upper(Searched(note->Note.Header));
-        const QString text = Upper(Searched(note->Note.Text));
+        // The text is upper-cased only when the header did not hold the word.
+        QString text;
+        bool textReady = false;
+        const auto occurs = [&](const QString& word) {
+            if (word.isEmpty()) return false;
+            if (header.contains(word)) return true;
+            if (!textReady) {
+                text = Upper(Searched(note->Note.Text));
+                textReady = true;
+            }
+            return text.contains(word);
+        };
         if (whole) {
-            hit = Occurs(upper.value(0), header, text);
+            hit = occurs(upper.value(0));
         } else {
-            for (qsizetype j = 1; j < upper.size() && !hit; ++j) hit = Occurs(upper[j], header, text);
+            for (qsizetype j = 1; j < upper.size() && !hit; ++j) hit = occurs(upper[j]);
         }
         if (!hit) continue;
         if (movingMark && Editor) Editor->MarkSearchResult(LastUID, false, false);
@@ -189,7 +194,8 @@ void TSearch::FindNextNote(bool movingMark)
     }
     if (hit) {
         Button1->setEnabled(true);
-        if (Editor) Editor->MarkSearchResult(LastUID, true, true);
+        // Select All selects its first mark once at the end rather than scrolling to every hit.
+        if (Editor) Editor->MarkSearchResult(LastUID, true, movingMark);
         return;
     }
     if (Beep) Beep();

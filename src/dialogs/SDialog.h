@@ -68,6 +68,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The words as they are compared, made with the list.
+    QStringList UpperWords;
     QString Caption(int n) const;
     QString DialogText(int n) const;
     QString Hint(int n) const;

@@ -267,13 +267,24 @@ void TNotesEditorF::SearchNoteExecute()
 
 void TNotesEditorF::ClearSearchMarks()
 {
-    tvNoteRowsModel* rows = CurrentRows();
-    for (size_t i = 0; i < rows->Rows().size(); ++i) {
-        tvNoteItem* row = rows->Rows()[i].get();
-        if (!row->SearchMark) continue;
-        row->SearchMark = false;
-        rows->RowChanged(int(i));
-    }
+    // A mark is drawn only: the rows are painted again, no cell's data changes.
+    for (const auto& row : CurrentRows()->Rows()) row->SearchMark = false;
+    RepaintMarks();
+}
+
+void TNotesEditorF::RepaintMarks()
+{
+    // Select All marks thousands of rows: one repaint once it is done.
+    if (MarksRepaintQueued) return;
+    MarksRepaintQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            MarksRepaintQueued = false;
+            DBList->viewport()->update();
+            TrashList->viewport()->update();
+        },
+        Qt::QueuedConnection);
 }
 
 void TNotesEditorF::SelectRow(QTreeView* list, int row)
@@ -289,7 +300,7 @@ void TNotesEditorF::MarkSearchResult(const QByteArray& uid, bool mark, bool sele
     const int place = rows->FindRow(uid);
     if (place < 0) return;
     rows->At(place)->SearchMark = mark;
-    rows->RowChanged(place);
+    RepaintMarks();
     if (select) SelectRow(CurrentList(), place);
 }
 

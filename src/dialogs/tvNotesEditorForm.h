@@ -196,6 +196,8 @@ private:
     void RemoveOneNote(const QByteArray& uid, bool toTrash);
     void Activate();
     void SelectRow(QTreeView* list, int row);
+    void RepaintMarks();
+    bool MarksRepaintQueued = false;
     void ListKey(QTreeView* list, QKeyEvent* event, bool& handled);
     const Clock& TheClock() const;
     void SetCaptions(bool starred);

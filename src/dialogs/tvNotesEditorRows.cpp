@@ -118,7 +118,9 @@ bool tvNoteRowsModel::setData(const QModelIndex& index, const QVariant& value, i
 {
     tvNoteItem* row = index.isValid() ? At(index.row()) : nullptr;
     if (!row || role != Qt::CheckStateRole || index.column() != 0) return false;
-    row->Checked = value.toInt() == Qt::Checked;
+    const bool on = value.toInt() == Qt::Checked;
+    if (on != row->Checked) CheckedCount += on ? 1 : -1;
+    row->Checked = on;
     RowChanged(index.row());
     emit CheckToggled();
     return true;
@@ -194,6 +196,7 @@ void tvNoteRowsModel::Reset(std::vector<std::unique_ptr<tvNoteItem>> rows)
 {
     beginResetModel();
     Items = std::move(rows);
+    CheckedCount = int(std::count_if(Items.begin(), Items.end(), [](const auto& item) { return item->Checked; }));
     OrderChanged();
     endResetModel();
 }
@@ -203,6 +206,7 @@ void tvNoteRowsModel::Append(std::unique_ptr<tvNoteItem> row)
     const int n = int(Items.size());
     beginInsertRows({}, n, n);
     if (PlacesValid && !Places.contains(row->UID)) Places.insert(row->UID, n);
+    if (row->Checked) ++CheckedCount;
     Items.push_back(std::move(row));
     endInsertRows();
 }
@@ -211,6 +215,7 @@ void tvNoteRowsModel::RemoveAt(int row)
 {
     if (!At(row)) return;
     beginRemoveRows({}, row, row);
+    if (Items[size_t(row)]->Checked) --CheckedCount;
     Items.erase(Items.begin() + row);
     OrderChanged();
     endRemoveRows();
@@ -221,15 +226,17 @@ void tvNoteRowsModel::RowChanged(int row)
     if (At(row)) emit dataChanged(index(row, 0), index(row, Columns - 1));
 }
 
+void tvNoteRowsModel::RowsChanged(int first, int last)
+{
+    if (At(first) && At(last) && first <= last) emit dataChanged(index(first, 0), index(last, Columns - 1));
+}
+
 void tvNoteRowsModel::AllRowsChanged()
 {
     if (!Items.empty()) emit dataChanged(index(0, 0), index(int(Items.size()) - 1, Columns - 1));
 }
 
-bool tvNoteRowsModel::HasChecked() const
-{
-    return std::any_of(Items.begin(), Items.end(), [](const auto& item) { return item->Checked; });
-}
+bool tvNoteRowsModel::HasChecked() const { return CheckedCount > 0; }
 
 // ---- grid ----
 

@@ -85,6 +85,7 @@ public:
     void RemoveAt(int row);
     // The row's cells are drawn again.
     void RowChanged(int row);
+    void RowsChanged(int first, int last);
     void AllRowsChanged();
     bool HasChecked() const;
 
@@ -103,6 +104,8 @@ private:
 
     int Columns;
     std::vector<std::unique_ptr<tvNoteItem>> Items;
+    // Rows whose check box is set.
+    int CheckedCount = 0;
     mutable QHash<QByteArray, int> Places;
     mutable bool PlacesValid = false;
     std::vector<QString> Headers;
