@@ -1,6 +1,7 @@
 // The notes editor over 10,000 notes: opening it, sorting its columns and one notification,
 // beside a floor of a standard item model in a plain tree view with the same rows.
 #include "BenchHome.h"
+#include "NotesEditorBenchSupport.h"
 #include "MVARS.h"
 #include "Note_List.h"
 #include "SystemFolders.h"
@@ -25,11 +26,8 @@ std::unique_ptr<tvNotesMainClasses> TheCore;
 tvNotesMainClasses* Core()
 {
     if (TheCore) return TheCore.get();
-    TheCore = std::make_unique<tvNotesMainClasses>();
-    if (TheCore->Notes->Load() != 0) return nullptr;
-    TheCore->Vars->OpenUiState();
-    TheCore->Vars->OpenSettings();
-    TheCore->Vars->LoadSettings();
+    TheCore = MakeEditorBenchCore();
+    if (!TheCore) return nullptr;
     for (int i = 0; i < NoteCount; ++i) {
         tvNoteList record;
         record.Note.Header = QStringLiteral("Note number %1").arg((i * 7919) % NoteCount);
@@ -45,16 +43,7 @@ tvNotesMainClasses* Core()
     return TheCore.get();
 }
 
-TNotesEditorF* OpenEditor(tvNotesMainClasses* core)
-{
-    auto* editor = new TNotesEditorF;
-    editor->Vars = core->Vars.get();
-    editor->Language = core->Language.get();
-    editor->Notes = core->Notes.get();
-    editor->show();
-    QCoreApplication::processEvents();
-    return editor;
-}
+TNotesEditorF* OpenEditor(tvNotesMainClasses* core) { return OpenBenchEditor(core); }
 
 void CloseEditor(TNotesEditorF* editor)
 {

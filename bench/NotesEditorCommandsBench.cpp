@@ -1,6 +1,7 @@
 // The notes editor's Select All over 10,000 notes that all match, beside the same upper-casing
 // and search alone; Empty Trash of 5,000 notes beside reading and deleting them alone.
 #include "BenchHome.h"
+#include "NotesEditorBenchSupport.h"
 #include "MVARS.h"
 #include "Note_List.h"
 #include "SDialog.h"
@@ -58,11 +59,8 @@ std::unique_ptr<tvNotesMainClasses> TheCore;
 tvNotesMainClasses* Core()
 {
     if (TheCore) return TheCore.get();
-    TheCore = std::make_unique<tvNotesMainClasses>();
-    if (TheCore->Notes->Load() != 0) return nullptr;
-    TheCore->Vars->OpenUiState();
-    TheCore->Vars->OpenSettings();
-    TheCore->Vars->LoadSettings();
+    TheCore = MakeEditorBenchCore();
+    if (!TheCore) return nullptr;
     TheCore->Vars->WarnOnDel = false;
     // Both sides of a comparison delete the same notes; neither waits for automatic saves.
     TheCore->Notes->AutoSaveThreshold = std::numeric_limits<int32_t>::max();
@@ -88,16 +86,7 @@ void ClearNotes(tvNotesMainClasses* core)
     for (const QByteArray& uid : uids) core->Notes->DeleteNote(uid);
 }
 
-TNotesEditorF* OpenEditor(tvNotesMainClasses* core)
-{
-    auto* editor = new TNotesEditorF;
-    editor->Vars = core->Vars.get();
-    editor->Language = core->Language.get();
-    editor->Notes = core->Notes.get();
-    editor->show();
-    QCoreApplication::processEvents();
-    return editor;
-}
+TNotesEditorF* OpenEditor(tvNotesMainClasses* core) { return OpenBenchEditor(core); }
 
 void BM_SelectAllEveryNoteAHit(benchmark::State& state)
 {

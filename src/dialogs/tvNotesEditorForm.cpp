@@ -334,6 +334,8 @@ void TNotesEditorF::InitWindow()
 
 void TNotesEditorF::DoneWindow()
 {
+    // The find dialog marks this editor's rows; it goes first.
+    if (FindDialog) FindDialog->close();
     SaveLayout();
     // From here the rows are gone; a late notification finds nothing to change.
     Live = false;

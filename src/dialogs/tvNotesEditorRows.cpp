@@ -216,8 +216,19 @@ void tvNoteRowsModel::RemoveAt(int row)
     if (!At(row)) return;
     beginRemoveRows({}, row, row);
     if (Items[size_t(row)]->Checked) --CheckedCount;
+    const QByteArray uid = Items[size_t(row)]->UID;
     Items.erase(Items.begin() + row);
-    OrderChanged();
+    if (PlacesValid) {
+        // One notification removes one row: the places shift instead of being made again.
+        Places.remove(uid);
+        for (auto it = Places.begin(); it != Places.end(); ++it)
+            if (it.value() > row) --it.value();
+        for (size_t i = 0; i < Items.size(); ++i)
+            if (Items[i]->UID == uid) {
+                Places.insert(uid, int(i));
+                break;
+            }
+    }
     endRemoveRows();
 }
 
