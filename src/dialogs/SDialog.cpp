@@ -121,7 +121,8 @@ void TSearch::FormShow()
     InitHelpContexts();
     ApplyLanguage();
     if (Vars) Vars->ApplyEditorFontToForm(this);
-    overrideWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+    // Topmost in place: the window stays mapped and keeps the activation it was shown with.
+    ShowFormTopmost(this);
     const bool text = !Edit1->text().isEmpty();
     for (QPushButton* b : {Button3, Button1, Button4}) b->setEnabled(text);
     WordsDirty = true;
