@@ -87,20 +87,7 @@ void tvPanelReminderSide::ResetIdleTicks(const QByteArray& uid)
 // The countdown dialog is not there yet; without it nothing turns the computer off.
 void tvPanelReminderSide::RunTurnOffCountdown(bool) {}
 
-void tvPanelReminderSide::NoteCommand(NoteWindow& window, Command command)
-{
-    switch (command) {
-    case CmdClose: window.CloseNote(); break;
-    case CmdHideToEdge: window.ToggleHideToEdge(); break;
-    case CmdRemindLater: window.RemindLater(); break;
-    case CmdDelete: window.DeleteNote(); break;
-    case CmdEditInDialog: window.EditInDialog(); break;
-    case CmdToggleOnTop: window.ToggleOnTop(); break;
-    case CmdQuickEdit: window.StartQuickEdit(); break;
-    case CmdContextMenu: window.ContextPopup(); break;
-    case CmdMemoMenu: window.MemoPopup(); break;
-    }
-}
+void tvPanelReminderSide::NoteCommand(NoteWindow& window, Command command) { window.RunCommand(command); }
 
 void tvPanelReminderSide::CloseNoteDialogOfNote(const QByteArray& uid)
 {

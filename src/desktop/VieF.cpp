@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -279,8 +280,13 @@ NoteWindow::~NoteWindow()
     for (QToolButton* b : {CloseButton, HideButton, RemindLaterButton, EditButton, OnTopOnButton, OnTopOffButton,
                            DeleteButton})
         delete b;
-    if (Memo) Memo->clear();
-    delete Memo;
+    if (Memo) {
+        // Its viewport's last events must not reach the filter through a half-destroyed memo.
+        tvNoteMemo* memo = std::exchange(Memo, nullptr);
+        memo->viewport()->removeEventFilter(Filter.get());
+        memo->clear();
+        delete memo;
+    }
     delete OkButton;
     delete CancelButton;
     delete SaveButton;
@@ -299,6 +305,22 @@ bool NoteWindow::Guarded() const
 void NoteWindow::Command(tvNoteWindowHost::Command command)
 {
     if (Host) Host->NoteCommand(*this, command);
+}
+
+void NoteWindow::RunCommand(tvNoteWindowHost::Command command)
+{
+    using H = tvNoteWindowHost;
+    switch (command) {
+    case H::CmdClose: CloseNote(); break;
+    case H::CmdHideToEdge: ToggleHideToEdge(); break;
+    case H::CmdRemindLater: RemindLater(); break;
+    case H::CmdDelete: DeleteNote(); break;
+    case H::CmdEditInDialog: EditInDialog(); break;
+    case H::CmdToggleOnTop: ToggleOnTop(); break;
+    case H::CmdQuickEdit: StartQuickEdit(); break;
+    case H::CmdContextMenu: ContextPopup(); break;
+    case H::CmdMemoMenu: MemoPopup(); break;
+    }
 }
 
 tvNotePlacement::NoteBox NoteWindow::Box() const
@@ -983,6 +1005,11 @@ void NoteWindow::ControlMouseDown(Qt::MouseButton button, Qt::MouseButtons butto
     if (HiddenAtEdge()) {
         Note.HiddenAtEdge = 0;
         StoreNote();
+        // The pointer's leaving is no longer the box's: the activation stays with the note.
+        MouseInside = false;
+        SavedForeground = 0;
+        if (HintTimer) HintTimer->stop();
+        QToolTip::hideText();
         RestoreFromEdge();
         return;
     }
@@ -1565,8 +1592,10 @@ void NoteWindow::SlideToEdge()
             }
         }
     }
-    MoveFrame(tvEdgeSteps::Box(p));
-    if (OnAnimationStep) OnAnimationStep(tvEdgeSteps::Box(p), 0);
+    // A screen change while events were processed put the box where it now belongs.
+    const QRect box = tvEdgeSteps::Box(*Hided);
+    MoveFrame(box);
+    if (OnAnimationStep) OnAnimationStep(box, 0);
 }
 
 void NoteWindow::SlideFromEdge()

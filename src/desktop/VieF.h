@@ -160,6 +160,8 @@ public:
     void ControlMouseMove();
     void PanelMouseMove();
     void DoubleClick(bool onBackground);
+    // The member that a request handed to the host stands for.
+    void RunCommand(tvNoteWindowHost::Command command);
     // The right click: the panel prepares and opens the note menu.
     void RequestContextMenu();
     // Before the note menu and the memo menu open.

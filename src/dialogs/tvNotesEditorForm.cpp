@@ -95,6 +95,20 @@ TNotesEditorF::~TNotesEditorF()
 {
     // An editor freed without its close (with the panel) still gives its count back.
     if (Counted && Vars && Vars->OpenDialogCount > 0) --Vars->OpenDialogCount;
+    // The lists go while this is still the editor, and nothing of theirs calls back into it.
+    for (QTreeView* list : {DBList, TrashList}) {
+        list->removeEventFilter(this);
+        list->header()->viewport()->removeEventFilter(this);
+        for (QObject* sender : std::initializer_list<QObject*>{list, list->selectionModel(), list->header()})
+            QObject::disconnect(sender, nullptr, this, nullptr);
+    }
+    for (tvNoteRowsModel* rows : {NoteRows, TrashRows}) {
+        QObject::disconnect(rows, nullptr, this, nullptr);
+        rows->Look = {};
+        rows->Keys = {};
+    }
+    QObject::disconnect(TntPageControl1, nullptr, this, nullptr);
+    delete TntPageControl1;
 }
 
 QString TNotesEditorF::Caption(int n) const { return Item(Language, &MLanguage::Captions, n); }
