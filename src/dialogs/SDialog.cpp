@@ -20,17 +20,6 @@
 #include <QScreen>
 #include <QShortcut>
 
-namespace {
-
-QString Item(const MLanguage* language, const QStringList MLanguage::*list, int n)
-{
-    if (!language) return {};
-    const QStringList& items = language->*list;
-    return n >= 0 && n < items.size() ? items.at(n) : QString();
-}
-
-} // namespace
-
 TSearch::TSearch(TNotesEditorF* owner) : QDialog(owner), Editor(owner)
 {
     setObjectName(QStringLiteral("Search"));
@@ -84,9 +73,9 @@ TSearch::TSearch(TNotesEditorF* owner) : QDialog(owner), Editor(owner)
     };
 }
 
-QString TSearch::Caption(int n) const { return Item(Language, &MLanguage::Captions, n); }
-QString TSearch::DialogText(int n) const { return Item(Language, &MLanguage::Dialogs, n); }
-QString TSearch::Hint(int n) const { return Item(Language, &MLanguage::TextsAndHints, n); }
+QString TSearch::Caption(int n) const { return MLanguage::Item(Language, &MLanguage::Captions, n); }
+QString TSearch::DialogText(int n) const { return MLanguage::Item(Language, &MLanguage::Dialogs, n); }
+QString TSearch::Hint(int n) const { return MLanguage::Item(Language, &MLanguage::TextsAndHints, n); }
 
 void TSearch::ApplyLanguage()
 {

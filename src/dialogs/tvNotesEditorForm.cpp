@@ -54,13 +54,6 @@ const std::vector<const char*> TrashColumnKeys = {"NE_T_Column_No", "NE_T_Column
 constexpr int NoteColumnWidths[] = {50, 150, 120, 100, 120};
 constexpr int TrashColumnWidths[] = {50, 350};
 
-QString Item(const MLanguage* language, const QStringList MLanguage::*list, int n)
-{
-    if (!language) return {};
-    const QStringList& items = language->*list;
-    return n >= 0 && n < items.size() ? items.at(n) : QString();
-}
-
 // A value outside the years 1..9999 stays as it is, so it shows as an empty cell.
 TDateTime DatePart(TDateTime v) { return DateUtils::IsValidDateTime(v) ? DateUtils::DateOf(v) : v; }
 TDateTime TimePart(TDateTime v) { return DateUtils::IsValidDateTime(v) ? DateUtils::TimeOf(v) : v; }
@@ -111,9 +104,9 @@ TNotesEditorF::~TNotesEditorF()
     delete TntPageControl1;
 }
 
-QString TNotesEditorF::Caption(int n) const { return Item(Language, &MLanguage::Captions, n); }
-QString TNotesEditorF::DialogText(int n) const { return Item(Language, &MLanguage::Dialogs, n); }
-QString TNotesEditorF::Hint(int n) const { return Item(Language, &MLanguage::TextsAndHints, n); }
+QString TNotesEditorF::Caption(int n) const { return MLanguage::Item(Language, &MLanguage::Captions, n); }
+QString TNotesEditorF::DialogText(int n) const { return MLanguage::Item(Language, &MLanguage::Dialogs, n); }
+QString TNotesEditorF::Hint(int n) const { return MLanguage::Item(Language, &MLanguage::TextsAndHints, n); }
 
 const Clock& TNotesEditorF::TheClock() const
 {
