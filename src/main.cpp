@@ -1,6 +1,7 @@
 #include "New_Note.h"
 #include "Options.h"
 #include "ProgramEntry.h"
+#include "tvNotesEditorForm.h"
 
 int main(int argc, char** argv)
 {
@@ -8,8 +9,11 @@ int main(int argc, char** argv)
     NoteDialogFactory = &noteDialogs;
     tvOptionsDialogMaker optionsDialogs;
     OptionsDialogFactory = &optionsDialogs;
+    tvNotesEditorMaker notesEditors;
+    NotesEditorFactory = &notesEditors;
     const int result = WinMain(argc, argv);
     OptionsDialogFactory = nullptr;
     NoteDialogFactory = nullptr;
+    NotesEditorFactory = nullptr;
     return result;
 }

@@ -1,3 +1,7 @@
 #include "tvMainPanel.h"
 
+#include <QByteArray>
+
 tvMainPanel* Form1 = nullptr;
+
+QByteArray tvNoteWindowView::UID() const { return {}; }

@@ -8,11 +8,14 @@
 class Clock;
 class QRecursiveMutex;
 class QSystemTrayIcon;
+class QAction;
+class QByteArray;
 class QWidget;
 class tvNoteDialogView;
 class tvOneNote;
 class tvImageControl;
 class tvImageList;
+class tvNoteList;
 class tvNotesMainClasses;
 struct tvGlyphBitmap;
 
@@ -35,6 +38,15 @@ public:
     virtual void GetNote(tvOneNote&) const {}
     virtual void SetNote(const tvOneNote&) {}
     virtual void StoreNote() {}
+
+    // The notes editor's commands. The UID of the window's note.
+    virtual QByteArray UID() const;
+    // Fades the window out and stores the note as not shown.
+    virtual void HideNote() {}
+    // Starts the shrink-and-hide animation.
+    virtual void CloseAnimated() {}
+    // Marks every window of the note removed, then moves the note to the trash or deletes it.
+    virtual void RemoveNote(tvNoteList& record, bool useTrash) { (void)record, (void)useTrash; }
 };
 
 // The notes editor with its find dialog.
@@ -42,6 +54,8 @@ class tvNotesEditorView : public tvPanelWindow {
 public:
     // Null when no find dialog is open.
     virtual tvPanelWindow* SearchForm() = 0;
+    // A change notification of the note collection (TNoteChangeKind code).
+    virtual int32_t NoteChanged(int32_t, const QByteArray&) { return 0; }
 };
 
 class tvMainPanel {
@@ -125,6 +139,20 @@ public:
     // A panel skin was applied: glyphs, background and the panel's mean colour (TColor) on
     // screen, the note windows' header buttons repainted.
     virtual void PanelSkinApplied(int32_t) {}
+
+    // Services of the panel for the notes editor. The defaults stand for a panel without an
+    // Editor command.
+    virtual void NewNoteExecute() {}
+    // The panel's Editor action; the open editor keeps it disabled.
+    virtual QAction* EditorAction() { return nullptr; }
+    // The editor has closed: the panel forgets it at once.
+    virtual void NotesEditorClosed(tvNotesEditorView*) {}
+    // Opens the note's desktop window and marks it shown.
+    virtual void OpenNoteWindow(const QByteArray& uid, bool quickEdit) { (void)uid, (void)quickEdit; }
+    // Closes (when `close`) and unlists the dialog that edits the note; 0, -2 when none does.
+    virtual int32_t CloseNoteDialogOfNote(const QByteArray& uid, bool close) { return (void)uid, (void)close, -2; }
+    // Set while the editor removes one note under the main lock.
+    virtual void SetDeletingNotes(bool on) { (void)on; }
 };
 
 // The one main panel; null until it exists.

@@ -23,7 +23,11 @@ int64_t tvPanelClock::MonotonicMs() const { return Use ? Use->MonotonicMs() : Sy
 
 const Clock& tvPanelReminderSide::TheClock() { return OwnClock; }
 
-void tvPanelReminderSide::RefreshAllForms() { Panel->update(); }
+void tvPanelReminderSide::RefreshAllForms()
+{
+    if (tvNotesEditorView* editor = Panel->NotesEditor()) editor->Widget()->update();
+    Panel->update();
+}
 
 MVARS* tvPanelReminderSide::Vars() { return Panel->Vars(); }
 
@@ -65,7 +69,10 @@ int32_t tvPanelReminderSide::SaveNotes()
     return notes ? notes->SaveNotes() : 0;
 }
 
-void tvPanelReminderSide::ForwardNoteChange(const QByteArray&, int32_t) {}
+void tvPanelReminderSide::ForwardNoteChange(const QByteArray& uid, int32_t kind)
+{
+    if (tvNotesEditorView* editor = Panel->NotesEditor()) editor->NoteChanged(kind, uid);
+}
 
 Launcher& tvPanelReminderSide::ActionLauncher()
 {

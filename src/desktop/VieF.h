@@ -142,6 +142,7 @@ public:
     void GetNote(tvOneNote& note) const override { tvNoteWindowOps::GetNote(note); }
     void SetNote(const tvOneNote& note) override { tvNoteWindowOps::SetNote(note); }
     void StoreNote() override { tvNoteWindowOps::StoreNote(); }
+    QByteArray UID() const override { return Note.UID; }
 
     void MakeOpaque();
     void ApplyColors();

@@ -21,6 +21,7 @@
 #include "TDateTime.h"
 #include "Unit1.h"
 #include "tvNotesMainClasses.h"
+#include "tvProgramOptions.h"
 #include "tvScheduleBlock.h"
 #include "tvPanelSkin.h"
 #include "tvTNSkin.h"
@@ -133,6 +134,34 @@ int main(int argc, char** argv)
                 if (core.Notes->AddNewNote(note).isEmpty()) return 1;
             }
             if (core.Notes->SaveNotes() != 0) return 1;
+        } else if (arg.startsWith("TrashNote=") || arg.startsWith("PlainNote=")) {
+            const bool trash = arg.startsWith("TrashNote=");
+            tvOneNote note;
+            note.Assign(core.Vars->DefaultNote.get());
+            note.Header = QString::fromUtf8(arg.mid(arg.indexOf('=') + 1));
+            note.Alarm.SetQuickAlarmItem(tvQuickAlarm::ItemDontShow);
+            const QByteArray uid = core.Notes->AddNewNote(note);
+            if (uid.isEmpty() || (trash && core.Notes->MoveToTrash(uid) != 0) || core.Notes->SaveNotes() != 0) return 1;
+        } else if (arg.startsWith("ExpectInTrash=")) {
+            // ExpectInTrash=header,0 or 1: the note with that header and its trash bit.
+            const QByteArray rest = arg.mid(int(std::strlen("ExpectInTrash=")));
+            const QString header = QString::fromUtf8(rest.left(rest.lastIndexOf(',')));
+            const bool want = rest.endsWith(",1");
+            bool found = false;
+            for (const auto& entry : core.Notes->Notes)
+                found = found || (entry->Note.Header == header && entry->IsInTrash() == want);
+            if (!found) {
+                std::fprintf(stderr, "tv-e2e-settings: no note %s with that trash bit\n", rest.constData());
+                return 3;
+            }
+        } else if (arg.startsWith("ExpectUiInt=")) {
+            const QList<QByteArray> want = arg.mid(int(std::strlen("ExpectUiInt="))).split(',');
+            if (want.size() != 2) return 2;
+            int32_t value = 0;
+            if (core.Vars->UiState->GetInt32(QString::fromLatin1(want[0]), value) != 0 || value != want[1].toInt()) {
+                std::fprintf(stderr, "tv-e2e-settings: %s is %d\n", want[0].constData(), int(value));
+                return 3;
+            }
         } else if (arg.startsWith("ExpectNotes=")) {
             const int want = arg.mid(int(std::strlen("ExpectNotes="))).toInt();
             if (core.Notes->Count() != want) {
