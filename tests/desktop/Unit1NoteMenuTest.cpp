@@ -775,8 +775,13 @@ TEST_F(NoteMenuTest, ReminderDialogModalRunAndCloseCancelsIt)
 
 // ---- the countdown under the tick ----
 
-TEST_F(NoteMenuTest, CountdownInsideTheTick)
+// With a close asked during the countdown, the close runs after Stop and no further note
+// opens meanwhile; without one, the late reminder opens at the next tick.
+class CountdownInsideTheTick : public NoteMenuTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CountdownInsideTheTick, NestedTicksOnlyMoveTheLastTick)
 {
+    const bool askClose = GetParam();
     Start(true);
     Vars->TurnOffSeconds = 30;
     Vars->TurnOffMessage = true;
@@ -820,8 +825,10 @@ TEST_F(NoteMenuTest, CountdownInsideTheTick)
             Time.AdvanceSeconds(1);
             Panel->Reminders->Timer1Timer();
         }
-        Panel->close();
-        EXPECT_TRUE(Panel->ClosePending());
+        if (askClose) {
+            Panel->close();
+            EXPECT_TRUE(Panel->ClosePending());
+        }
         form.Button1->click();
     };
     Tick(At(2025, 3, 10, 10, 0, 0));
@@ -832,17 +839,25 @@ TEST_F(NoteMenuTest, CountdownInsideTheTick)
     // The nested ticks kept the last tick's time, so the next one is no resume.
     EXPECT_NEAR(Panel->LastTick, At(2025, 3, 10, 10, 0, 30), 0.5 / DateUtils::SecsPerDay);
     EXPECT_FALSE(Panel->TickRunning);
-    EXPECT_TRUE(Panel->ClosePending());
+    EXPECT_EQ(Panel->ClosePending(), askClose);
     EXPECT_FALSE(Panel->ShutDownDone());
     Tick(At(2025, 3, 10, 10, 0, 31));
     EXPECT_EQ(WindowOf(second), nullptr);
     Sound.Played.clear();
     Tick(At(2025, 3, 10, 10, 0, 32));
-    EXPECT_NE(WindowOf(second), nullptr);
-    EXPECT_EQ(std::count(Sound.Played.begin(), Sound.Played.end(), Vars->Sounds[MVARS::SoundLate]), 1);
+    if (askClose) {
+        // A program on its way out opens nothing more; the note stays due for the next start.
+        EXPECT_EQ(WindowOf(second), nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return Panel->ShutDownDone(); }, 5000));
+    } else {
+        EXPECT_NE(WindowOf(second), nullptr);
+        EXPECT_EQ(std::count(Sound.Played.begin(), Sound.Played.end(), Vars->Sounds[MVARS::SoundLate]), 1);
+    }
     EXPECT_TRUE(Power.Requests.empty());
-    EXPECT_TRUE(QTest::qWaitFor([this] { return Panel->ShutDownDone(); }, 5000));
 }
+
+INSTANTIATE_TEST_SUITE_P(NoteMenuTest, CountdownInsideTheTick, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "CloseAsked" : "NoClose"; });
 
 TEST_F(NoteMenuTest, CloseDuringACountdownOutsideTheTickWaitsForIt)
 {
