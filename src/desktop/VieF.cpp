@@ -2,6 +2,7 @@
 
 #include "CMSDNHelp.h"
 #include "Clock.h"
+#include "DateTimeStr.h"
 #include "Launcher.h"
 #include "MLanguage.h"
 #include "MVARS.h"
@@ -17,9 +18,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QDateTime>
 #include <QFontMetrics>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -45,14 +44,6 @@ const tvImageList& BuiltInTiles()
         return list;
     }();
     return tiles;
-}
-
-QString DateTimeText(TDateTime value)
-{
-    DateUtils::DateParts p;
-    if (!DateUtils::TryDecodeDateTime(value, p)) return QString();
-    const QDateTime dt(QDate(p.Year, p.Month, p.Day), QTime(p.Hour, p.Minute, p.Second));
-    return QLocale::system().toString(dt, QLocale::ShortFormat);
 }
 
 } // namespace
@@ -480,7 +471,7 @@ void NoteWindow::BuildControls()
     if (block.AddModificationDate() == 1) {
         DateLabel = MakeLabel();
         DateLabel->setWordWrap(true);
-        DateLabel->setText(DateTimeText(block.ModificationTime()));
+        DateLabel->setText(DateUtils::DateTimeToStr(block.ModificationTime()));
         DateLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
         SetTextColor(DateLabel, Note.HeaderColor);
     }
