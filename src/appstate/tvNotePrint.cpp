@@ -78,7 +78,8 @@ bool PrintLines(QPrinter& printer, const QStringList& lines, const TFontData& fo
         painter.save();
         painter.translate(area.left(), qreal(area.top()) - slice.top());
         painter.setClipRect(slice);
-        context.clip = slice;
+        // Only the lines of this page: one starting on the boundary belongs to the next.
+        context.clip = slice.adjusted(0, 1, 0, -1);
         document.documentLayout()->draw(&painter, context);
         painter.restore();
     }
