@@ -63,7 +63,10 @@ bool PrintLines(QPrinter& printer, const QStringList& lines, const TFontData& fo
     document.documentLayout()->setPaintDevice(&printer);
     document.setDefaultFont(qfont);
     document.setDocumentMargin(0);
-    document.setPlainText(lines.join(QLatin1Char('\n')));
+    // A note's own breaks are CR LF; a CR left in a line would print as a glyph of its own.
+    QString text = lines.join(QLatin1Char('\n'));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    document.setPlainText(text);
     document.setPageSize(QSizeF(area.width(), area.height()));
 
     printer.setDocName(title);
