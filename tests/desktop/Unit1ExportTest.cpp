@@ -331,6 +331,20 @@ TEST_F(ExportTest, PrintFailuresSaySo)
     EXPECT_EQ(Forms.Runs, 4);
 }
 
+TEST_F(ExportTest, PrintFontSizesOutsideOneToFiveHundredPointsStillPrint)
+{
+    ShowNote("Shop", "milk");
+    for (const int points : {0, 10000}) {
+        SCOPED_TRACE(points);
+        const QString pdf = PdfPrinter(Root.filePath(QString("size%1.pdf").arg(points)));
+        Panel->Vars()->PrintFont->SetSize(points);
+        Panel->Printnote1Click();
+        EXPECT_EQ(Boxes(), 0u);
+        // At 500 points a word breaks between its letters, one or two to a page.
+        EXPECT_TRUE(RunTool("pdftotext", {pdf, "-"}).remove(QRegularExpression("\\s")).startsWith("Shopmilk"));
+    }
+}
+
 TEST_F(ExportTest, PrintReadsTheNoteAfterTheDialog)
 {
     const QByteArray uid = ShowNote("Shop", "milk");
