@@ -89,19 +89,25 @@ QString Dialog(const MLanguage* language, int n) { return language ? language->D
 QString DefaultFileName(const QString& header, const MLanguage* language)
 {
     const QString source = Caption(language, CaptionNotePrefix) + header;
+    const qsizetype room = MaxFileNameBytes - qsizetype(std::strlen(TextSuffix));
     QString name;
+    qsizetype bytes = 0;
     for (qsizetype i = 0; i < source.size(); ++i) {
         const QChar c = source[i];
+        QString point;
         if (c.isHighSurrogate() && i + 1 < source.size() && source[i + 1].isLowSurrogate()) {
-            name += c;
-            name += source[++i];
+            point = source.mid(i++, 2);
         } else if (!c.isSurrogate() && !NotInFileName(c.unicode())) {
             // A lone surrogate has no place in a file name either.
-            name += c;
+            point = c;
+        } else {
+            continue;
         }
+        const qsizetype size = point.toUtf8().size();
+        if (bytes + size > room) break;
+        bytes += size;
+        name += point;
     }
-    const qsizetype room = MaxFileNameBytes - qsizetype(std::strlen(TextSuffix));
-    while (name.toUtf8().size() > room) name.chop(name.size() >= 2 && name.back().isLowSurrogate() ? 2 : 1);
     if (name == QLatin1String(".") || name == QLatin1String("..")) return QString();
     return name;
 }

@@ -109,6 +109,8 @@ TEST_F(ExportTest, DefaultFileNames)
         EXPECT_FALSE(name.back().isHighSurrogate());
         EXPECT_EQ(QString::fromUtf8(name.toUtf8()), name);
     }
+    const QString huge(100000, QLatin1Char('z'));
+    EXPECT_EQ(DefaultFileName(huge, &Language), "Note_" + huge.left(MaxFileNameBytes - 4 - 5));
     Language.Captions[CaptionNotePrefix].clear();
     for (const char* header : {"", ".", "..", "/./"}) {
         SCOPED_TRACE(header);
