@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <utility>
 
 namespace {
 
@@ -30,9 +31,12 @@ void TForm1::ConnectNoteOutput()
     PrintNote->setEnabled(true);
     connect(SaveNoteText, &QAction::triggered, this, &TForm1::Exporttotext1Click, Qt::UniqueConnection);
     connect(PrintNote, &QAction::triggered, this, &TForm1::Printnote1Click, Qt::UniqueConnection);
-    // Unique: a menu that already hands these items to their actions keeps one run per click.
-    connect(Exporttotext1, &QAction::triggered, SaveNoteText, &QAction::trigger, Qt::UniqueConnection);
-    connect(Printnote1, &QAction::triggered, PrintNote, &QAction::trigger, Qt::UniqueConnection);
+    // The menu may already hand these items to their actions: one connection each, so that a
+    // click runs its command once.
+    for (const auto& [item, action] : {std::pair{Exporttotext1, SaveNoteText}, std::pair{Printnote1, PrintNote}}) {
+        disconnect(item, &QAction::triggered, action, nullptr);
+        connect(item, &QAction::triggered, action, &QAction::trigger);
+    }
 }
 
 void TForm1::Exporttotext1Click()

@@ -195,6 +195,20 @@ TEST_F(ExportTest, MenuExportWritesTheNoteAndRemembersTheFolder)
     EXPECT_EQ(Boxes(), 0u);
 }
 
+TEST_F(ExportTest, OneClickOneRunAlsoWhenTheMenuBoundTheItemsItself)
+{
+    ShowNote("Shop", "milk");
+    AnswerSaves({});
+    QAction* action = Panel->SaveNoteText;
+    QObject::connect(Panel->Exporttotext1, &QAction::triggered, action, [action] { action->trigger(); });
+    Panel->ConnectNoteOutput();
+    Panel->Exporttotext1->trigger();
+    EXPECT_EQ(Asked.size(), 1);
+    PdfPrinter(Root.filePath("once.pdf"));
+    Panel->Printnote1->trigger();
+    EXPECT_EQ(Forms.Runs, 1);
+}
+
 TEST_F(ExportTest, MenuExportWithoutAWindowDoesNothing)
 {
     ShowNote("Shop", "milk");
