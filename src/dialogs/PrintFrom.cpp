@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <algorithm>
 #include <array>
@@ -42,14 +43,16 @@ QPushButton* MakeButton(QWidget* parent, const char* name, int x, int y, int w, 
     return button;
 }
 
+// The owner may go while the dialog is open, and take the dialog with it.
 class PrintFormView : public tvPrintFormView {
 public:
-    explicit PrintFormView(std::unique_ptr<TPrintForm> form) : Form(std::move(form)) {}
-    bool Execute() override { return Form->exec() == QDialog::Accepted; }
-    std::vector<mPrintPart> Parts() const override { return Form->Parts(); }
+    explicit PrintFormView(TPrintForm* form) : Form(form) {}
+    ~PrintFormView() override { delete Form.data(); }
+    bool Execute() override { return Form && Form->exec() == QDialog::Accepted && Form; }
+    std::vector<mPrintPart> Parts() const override { return Form ? Form->Parts() : std::vector<mPrintPart>(); }
 
 private:
-    std::unique_ptr<TPrintForm> Form;
+    QPointer<TPrintForm> Form;
 };
 
 } // namespace
@@ -260,10 +263,10 @@ void TPrintForm::Button5Click()
 
 std::unique_ptr<tvPrintFormView> tvPrintFormMaker::CreatePrintForm(QWidget* owner, MVARS* vars, MLanguage* language)
 {
-    auto form = std::make_unique<TPrintForm>(owner);
+    auto* form = new TPrintForm(owner);
     form->Vars = vars;
     form->Language = language;
-    return std::make_unique<PrintFormView>(std::move(form));
+    return std::make_unique<PrintFormView>(form);
 }
 
 // ---- the notes editor's Save and Print ----
@@ -272,6 +275,8 @@ void SaveNotesAsText(QWidget* editor, MVARS* vars, MLanguage* language, TNote* n
 {
     (void)language;
     if (!Form1 || !notes) return;
+    // The editor may close while a save dialog is open; the boxes then have no owner.
+    const QPointer<QWidget> owner(editor);
     QStringList lines;
     for (const QByteArray& uid : uids) {
         tvNoteList record;
@@ -281,7 +286,7 @@ void SaveNotesAsText(QWidget* editor, MVARS* vars, MLanguage* language, TNote* n
         Form1->SuspendTopmost();
         if (const std::optional<QString> path = Form1->RunSaveDialog(name)) {
             QString reason;
-            if (!NoteExport::WriteTextFile(*path, lines, &reason)) NoteExport::ShowOutputError(vars, editor, *path, reason);
+            if (!NoteExport::WriteTextFile(*path, lines, &reason)) NoteExport::ShowOutputError(vars, owner, *path, reason);
         }
         Form1->RestoreTopmost();
     }
@@ -291,6 +296,7 @@ void PrintNotes(QWidget* editor, MVARS* vars, MLanguage* language, TNote* notes,
                 bool checkedRows)
 {
     if (!Form1 || !notes || !PrintFormFactory) return;
+    const QPointer<QWidget> owner(editor);
     std::unique_ptr<tvPrintFormView> form = PrintFormFactory->CreatePrintForm(editor, vars, language);
     Form1->SuspendTopmost();
     const bool confirmed = form->Execute();
@@ -308,13 +314,13 @@ void PrintNotes(QWidget* editor, MVARS* vars, MLanguage* language, TNote* notes,
         }
         if (document.isEmpty()) return;
         document << NoteExport::DocumentEnd(vars, language);
-        NoteExport::PrintDocument(Form1->Printer(), document, vars, editor);
+        NoteExport::PrintDocument(Form1->Printer(), document, vars, owner);
         return;
     }
     for (const QByteArray& uid : uids) {
         tvNoteList record;
         if (notes->GetNote(uid, record) != TNote::Ok) continue;
         Form1->BuildPrintLines(record, parts, lines);
-        NoteExport::PrintDocument(Form1->Printer(), lines << NoteExport::DocumentEnd(vars, language), vars, editor);
+        NoteExport::PrintDocument(Form1->Printer(), lines << NoteExport::DocumentEnd(vars, language), vars, owner);
     }
 }

@@ -306,6 +306,19 @@ TEST_F(PrintFormTest, EditorPrintOfCheckedRowsIsOneJob)
     EXPECT_FALSE(QFile::exists(Pdf()));
 }
 
+TEST_F(PrintFormTest, EditorClosedWhileItsPrintDialogIsOpenPrintsNothing)
+{
+    const QByteArray b = AddNote("B", "two");
+    auto* editor = new QWidget;
+    editor->show();
+    QTimer::singleShot(0, [editor] {
+        ASSERT_NE(qobject_cast<TPrintForm*>(QApplication::activeModalWidget()), nullptr);
+        delete editor;
+    });
+    PrintNotes(editor, &Vars(), Core->Language.get(), &Notes(), {b}, false);
+    EXPECT_FALSE(QFile::exists(Pdf()));
+}
+
 TEST_F(PrintFormTest, EditorPrintOfTheSelectedRowEndsWithTitleAndSignature)
 {
     const QByteArray b = AddNote("B", "two");
