@@ -112,6 +112,13 @@ QByteArray MLanguage::FileForDisplayName(const QByteArray& displayName)
 }
 
 MLanguage::MLanguage() = default;
+
+QString MLanguage::Item(const MLanguage* language, const QStringList MLanguage::*list, int n)
+{
+    if (!language) return {};
+    const QStringList& items = language->*list;
+    return n >= 0 && n < items.size() ? items.at(n) : QString();
+}
 MLanguage::~MLanguage() = default;
 
 QString MLanguage::LangFolder() const

@@ -52,6 +52,9 @@ public:
     int32_t LoadByFileName(const QByteArray& fileName);
     int32_t SelectLanguage(const QByteArray& displayName);
 
+    // Item n of one of the lists of `language`; empty without a language or such an item.
+    static QString Item(const MLanguage* language, const QStringList MLanguage::*list, int n);
+
     MVARS* Vars = nullptr;
     QByteArray Name;
     QStringList Dialogs;

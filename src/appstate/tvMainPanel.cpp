@@ -4,7 +4,11 @@
 #include "tvNoteExport.h"
 #include "tvNotesMainClasses.h"
 
+#include <QByteArray>
+
 tvMainPanel* Form1 = nullptr;
+
+QByteArray tvNoteWindowView::UID() const { return {}; }
 
 namespace {
 

@@ -12,6 +12,8 @@ class Clock;
 class QPrinter;
 class QRecursiveMutex;
 class QSystemTrayIcon;
+class QAction;
+class QByteArray;
 class QWidget;
 class tvNoteDialogView;
 class tvImageControl;
@@ -36,6 +38,14 @@ public:
     // Styles the quick-edit memo, when the window has one, with the editor font, the note's
     // text colour and the editor alignment; the memo's background stays.
     virtual void ApplyEditorFont() = 0;
+    // The notes editor's commands. The UID of the window's note.
+    virtual QByteArray UID() const;
+    // Fades the window out and stores the note as not shown.
+    virtual void HideNote() {}
+    // Starts the shrink-and-hide animation.
+    virtual void CloseAnimated() {}
+    // Marks every window of the note removed, then moves the note to the trash or deletes it.
+    virtual void RemoveNote(tvNoteList& record, bool useTrash) { (void)record, (void)useTrash; }
 };
 
 // The notes editor with its find dialog.
@@ -43,6 +53,8 @@ class tvNotesEditorView : public tvPanelWindow {
 public:
     // Null when no find dialog is open.
     virtual tvPanelWindow* SearchForm() = 0;
+    // A change notification of the note collection (TNoteChangeKind code).
+    virtual int32_t NoteChanged(int32_t, const QByteArray&) { return 0; }
 };
 
 class tvMainPanel {
@@ -111,6 +123,20 @@ public:
     virtual const Clock* TheClock() { return nullptr; }
     // MVARS::SaveSettings; 0.
     virtual int32_t SaveSettings() { return 0; }
+
+    // Services of the panel for the notes editor. The defaults stand for a panel without an
+    // Editor command.
+    virtual void NewNoteExecute() {}
+    // The panel's Editor action; the open editor keeps it disabled.
+    virtual QAction* EditorAction() { return nullptr; }
+    // The editor has closed: the panel forgets it at once.
+    virtual void NotesEditorClosed(tvNotesEditorView*) {}
+    // Opens the note's desktop window and marks it shown.
+    virtual void OpenNoteWindow(const QByteArray& uid, bool quickEdit) { (void)uid, (void)quickEdit; }
+    // Closes (when `close`) and unlists the dialog that edits the note; 0, -2 when none does.
+    virtual int32_t CloseNoteDialogOfNote(const QByteArray& uid, bool close) { return (void)uid, (void)close, -2; }
+    // Set while the editor removes one note under the main lock.
+    virtual void SetDeletingNotes(bool on) { (void)on; }
 
     // Note text export and printing. The texts come from the core's language and "now" from
     // the panel's clock.

@@ -13,6 +13,7 @@
 #include "tvPanelSkin.h"
 #include "tvProgramOptions.h"
 #include "tvTVPicture.h"
+#include "tvNotesEditorFactory.h"
 #include "tvScheduleEvaluator.h"
 #include "VieF.h"
 #include "tvTVMessageDlg.h"
@@ -134,7 +135,7 @@ void TForm1::BuildActions()
     Scheduled = MakeAction("Scheduled", true);
     ShowAll = MakeAction("ShowAll", true);
     HideAll = MakeAction("HideAll", true);
-    Editor = MakeAction("Editor", false);
+    Editor = MakeAction("Editor", NotesEditorFactory != nullptr);
     Options = MakeAction("Options", false);
     About = MakeAction("About", false);
     pMinimize = MakeAction("pMinimize", true);
@@ -151,6 +152,7 @@ void TForm1::BuildActions()
     connect(pRestore, &QAction::triggered, this, &TForm1::pRestoreExecute);
     connect(NotesChangeFolder, &QAction::triggered, this, &TForm1::NotesChangeFolderExecute);
     connect(NewNote, &QAction::triggered, this, &TForm1::NewNoteExecute);
+    connect(Editor, &QAction::triggered, this, &TForm1::EditorExecute);
     connect(NewQNote, &QAction::triggered, this, &TForm1::NewQNoteExecute);
     connect(NewCNote, &QAction::triggered, this, &TForm1::NewCNoteExecute);
     connect(Scheduled, &QAction::triggered, this, &TForm1::ScheduledExecute);
@@ -820,6 +822,7 @@ void TForm1::RunShutDown()
     Timer1->stop();
     // Dialogs take themselves out of the list only while the program is not shutting down.
     FreeNoteDialogs(true);
+    CloseNotesEditor();
     ShuttingDownPtr = true;
     Reminders->DestroyAnimations();
     UnregisterHotKeys();
@@ -881,6 +884,7 @@ int TForm1::CloseNotesFolder()
         return -1;
     }
     setEnabled(false);
+    CloseNotesEditor();
     CloseAllNoteDialogs();
     if (TNote* notes = Notes(); notes && Reminders->NoteWindows) {
         // The open notes are put away until their next time, so the reopened folder does not

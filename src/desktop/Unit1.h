@@ -87,7 +87,7 @@ public:
     std::vector<tvNoteWindowView*> NoteWindows() override;
     bool LockNoteWindows() override { return true; }
     bool UnlockNoteWindows() override { return true; }
-    tvNotesEditorView* NotesEditor() override { return nullptr; }
+    tvNotesEditorView* NotesEditor() override { return NotesEditorPtr; }
     tvPanelWindow* OptionsForm() override { return nullptr; }
     tvPanelWindow* RemindForm() override { return nullptr; }
     tvPanelWindow* FolderForm() override;
@@ -157,7 +157,7 @@ public:
     int32_t AddNoteDialog(tvNoteDialogView* dialog) override;
     void RemoveNoteDialog(tvNoteDialogView* dialog) override;
     // 0, or -2 when no dialog edits that note.
-    int32_t CloseNoteDialogOfNote(const QByteArray& uid, bool close);
+    int32_t CloseNoteDialogOfNote(const QByteArray& uid, bool close) override;
     void FreeNoteDialogs(bool closeAll);
     int32_t FitNoteDialogPreviews();
     void ApplyNoteFonts();
@@ -170,6 +170,13 @@ public:
     bool DeletingNotes() override;
     const Clock* TheClock() override;
     int32_t SaveSettings() override;
+    // The notes editor (Unit1Editor.cpp).
+    QAction* EditorAction() override { return Editor; }
+    void NotesEditorClosed(tvNotesEditorView* editor) override;
+    void OpenNoteWindow(const QByteArray& uid, bool quickEdit) override;
+    void SetDeletingNotes(bool on) override { DeletingNotesPtr = on; }
+    // Closes the open editor and waits until it has gone, so its layout is stored.
+    void CloseNotesEditor();
 
     // ---- note text export and printing (Unit1Export.cpp) ----
     void ConnectNoteOutput();
@@ -316,7 +323,7 @@ public:
     // The open note dialogs; gone once the shut-down has freed them.
     std::unique_ptr<QList<tvNoteDialogView*>> NoteDialogs = std::make_unique<QList<tvNoteDialogView*>>();
     bool& ShuttingDownPtr = Reminders->ShuttingDown;
-    TNotesEditorF* NotesEditorPtr = nullptr;
+    tvNotesEditorView* NotesEditorPtr = nullptr;
     TForm2* OptionsFormPtr = nullptr;
     // The generator of the random skin; not owned.
     QRandomGenerator* SkinDraw = QRandomGenerator::global();
@@ -343,7 +350,8 @@ public slots:
     void HideAllExecute();
     void ShowAllExecute();
     void ScheduledExecute();
-    void NewNoteExecute();
+    void NewNoteExecute() override;
+    void EditorExecute();
     void NewQNoteExecute();
     void NewCNoteExecute();
 

@@ -7,6 +7,7 @@
 #include "Note_List.h"
 #include "ScreenList.h"
 #include "X11WindowState.h"
+#include "tvMainLockScope.h"
 #include "tvScheduleBlock.h"
 #include "tvScheduleEvaluator.h"
 #include "tvTVMessageDlg.h"
@@ -30,24 +31,6 @@ constexpr int32_t CaptionTitle = 0;
 constexpr int32_t NoDialogOfNote = -2;
 // Spaces before the header's end that a clipboard note's one-line text is cut at.
 constexpr int SpacesInHeader = 4;
-
-// The main lock for a scope; nothing while there is none.
-class MainLockScope {
-public:
-    explicit MainLockScope(QRecursiveMutex* lock) : Lock(lock)
-    {
-        if (Lock) Lock->lock();
-    }
-    ~MainLockScope()
-    {
-        if (Lock) Lock->unlock();
-    }
-    MainLockScope(const MainLockScope&) = delete;
-    MainLockScope& operator=(const MainLockScope&) = delete;
-
-private:
-    QRecursiveMutex* Lock;
-};
 
 // 1-based position of `what` from the start, or `missing`.
 int64_t Position(const QString& text, QStringView what, int64_t missing)

@@ -10,12 +10,17 @@
 #include "tvReminderLoop.h"
 #include "tvScheduleEvaluator.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QCursor>
 
 const Clock& tvPanelReminderSide::TheClock() { return SystemClock::Instance(); }
 
-void tvPanelReminderSide::RefreshAllForms() { Panel->update(); }
+void tvPanelReminderSide::RefreshAllForms()
+{
+    if (tvNotesEditorView* editor = Panel->NotesEditor()) editor->Widget()->update();
+    Panel->update();
+}
 
 MVARS* tvPanelReminderSide::Vars() { return Panel->Vars(); }
 
@@ -57,7 +62,10 @@ int32_t tvPanelReminderSide::SaveNotes()
     return notes ? notes->SaveNotes() : 0;
 }
 
-void tvPanelReminderSide::ForwardNoteChange(const QByteArray&, int32_t) {}
+void tvPanelReminderSide::ForwardNoteChange(const QByteArray& uid, int32_t kind)
+{
+    if (tvNotesEditorView* editor = Panel->NotesEditor()) editor->NoteChanged(kind, uid);
+}
 
 Launcher& tvPanelReminderSide::ActionLauncher()
 {
@@ -79,33 +87,41 @@ void tvPanelReminderSide::ResetIdleTicks(const QByteArray& uid)
 // The countdown dialog is not there yet; without it nothing turns the computer off.
 void tvPanelReminderSide::RunTurnOffCountdown(bool) {}
 
-// Close puts a note that comes again away until its next occurrence; a note with no further
-// occurrence is asked about and removed by the note commands, not here.
-void tvPanelReminderSide::NoteCommand(NoteWindow& window, Command command)
-{
-    if (command == CmdEditInDialog) {
-        window.EditInDialog();
-        return;
-    }
-    TNote* notes = Panel->Notes();
-    if (command != CmdClose || !notes) return;
-    tvNoteList record;
-    if (notes->GetNote(window.Note.UID, record) != TNote::Ok || record.Finished) return;
-    window.HideNote();
-    tvScheduleEvaluator(TheClock()).ComputeNextReminder(record, TheClock().Now(), false);
-    if (record.Note.PlaySound) Sounds().Stop();
-    record.InEditor = 0;
-    record.Shown = 0;
-    record.ClosedByUser = 1;
-    window.SetNote(record.Note);
-    notes->UpdateNote(record.Note.UID, record);
-    QRecursiveMutex* lock = Panel->Reminders->MainLock.get();
-    if (lock) lock->lock();
-    window.CloseState = tvNoteWindowOps::CloseAgain;
-    if (lock) lock->unlock();
-}
+void tvPanelReminderSide::NoteCommand(NoteWindow& window, Command command) { window.RunCommand(command); }
 
 void tvPanelReminderSide::CloseNoteDialogOfNote(const QByteArray& uid)
 {
     if (!Panel->Reminders->ShuttingDown) Panel->CloseNoteDialogOfNote(uid, true);
+}
+
+QRecursiveMutex* tvPanelReminderSide::MainLock() { return Panel->Reminders->MainLock.get(); }
+
+void tvPanelReminderSide::SuspendTopmost() { Panel->SuspendTopmost(); }
+
+void tvPanelReminderSide::RestoreTopmost() { Panel->RestoreTopmost(); }
+
+void tvPanelReminderSide::MarkNoteWindowsRemoved(const QByteArray& uid)
+{
+    tvReminderLoop& loop = *Panel->Reminders;
+    if (!loop.NoteWindows) return;
+    loop.LockNoteWindows();
+    for (size_t i = 0; i < loop.NoteWindows->size(); ++i) {
+        tvNoteWindowOps* window = (*loop.NoteWindows)[i]->Window.get();
+        if (window && window->Note.UID == uid) window->CloseState = tvNoteWindowOps::CloseRemoved;
+    }
+    loop.UnlockNoteWindows();
+}
+
+bool tvPanelReminderSide::PlaySchemeSound(int32_t index) { return Panel->Reminders->PlaySchemeSound(index); }
+
+void tvPanelReminderSide::SetCurrentNoteId(const QByteArray& uid) { Panel->Reminders->CurrentNoteId = uid; }
+
+int32_t tvPanelReminderSide::AddNoteDialog(tvNoteDialogView* dialog) { return Panel->AddNoteDialog(dialog); }
+
+void tvPanelReminderSide::EnableMemoMenuItems(bool cut, bool copy, bool del, bool paste)
+{
+    const std::pair<QAction*, bool> items[] = {
+        {Panel->EditCut1, cut}, {Panel->EditCopy1, copy}, {Panel->EditDelete1, del}, {Panel->EditPaste1, paste}};
+    for (const auto& [action, enabled] : items)
+        if (action) action->setEnabled(enabled);
 }

@@ -38,6 +38,14 @@ public:
     void RunTurnOffCountdown(bool force) override;
     void NoteCommand(NoteWindow& window, Command command) override;
     void CloseNoteDialogOfNote(const QByteArray& uid) override;
+    QRecursiveMutex* MainLock() override;
+    void SuspendTopmost() override;
+    void RestoreTopmost() override;
+    void MarkNoteWindowsRemoved(const QByteArray& uid) override;
+    bool PlaySchemeSound(int32_t index) override;
+    void SetCurrentNoteId(const QByteArray& uid) override;
+    int32_t AddNoteDialog(tvNoteDialogView* dialog) override;
+    void EnableMemoMenuItems(bool cut, bool copy, bool del, bool paste) override;
 
     // Tests: the windows the panel opens, and what runs after each round of pending events.
     std::function<std::unique_ptr<tvNoteWindowOps>()> WindowMaker;

@@ -15,16 +15,32 @@
 #include "SoundService.h"
 #include "X11WindowState.h"
 #include "tvNoteDialogs.h"
+#include "tvMainLockScope.h"
+#include "tvNoteMemo.h"
+#include "tvScheduleEvaluator.h"
+#include "tvTVMessageDlg.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QToolTip>
 #include <QKeyEvent>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QRecursiveMutex>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QWindow>
 #include <algorithm>
+#include <limits>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -46,6 +62,9 @@ const tvImageList& BuiltInTiles()
     return tiles;
 }
 
+// The question icon of the message box.
+constexpr int32_t QuestionIcon = 1;
+
 } // namespace
 
 // Routes the mouse of the panel, the background, the labels and the buttons to the window.
@@ -56,6 +75,11 @@ public:
     bool eventFilter(QObject* object, QEvent* event) override
     {
         auto* w = qobject_cast<QWidget*>(object);
+        // The memo keeps its own mouse; only its moves count as the mouse over the note.
+        if (Owner->Memo && object == Owner->Memo->viewport()) {
+            if (event->type() == QEvent::MouseMove) Owner->ControlMouseMove();
+            return false;
+        }
         const bool button = qobject_cast<QToolButton*>(object) != nullptr;
         const bool panel = w == Owner->Panel;
         switch (event->type()) {
@@ -92,7 +116,7 @@ public:
         }
         case QEvent::ContextMenu:
             if (button) return false;
-            Owner->ContextPopup();
+            Owner->RequestContextMenu();
             return true;
         default:
             return false;
@@ -114,7 +138,7 @@ tvNoteFrame::tvNoteFrame(NoteWindow* owner) : QWidget(nullptr, Qt::Tool | Qt::Fr
 void tvNoteFrame::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.fillRect(rect(), tvQColor(Owner->Note.BackColor));
+    p.fillRect(rect(), tvQColor(Owner->DrawnBackColor));
 }
 
 namespace {
@@ -147,8 +171,12 @@ Qt::CursorShape CursorFor(int32_t edges)
 
 void tvNoteFrame::mousePressEvent(QMouseEvent* e)
 {
-    // A note at the edge neither moves nor resizes; its busy state is its operation's.
-    if (e->button() != Qt::LeftButton || Owner->Note.HiddenAtEdge) return;
+    // A note at the edge neither moves nor resizes: a press on its border brings it back.
+    if (Owner->Note.HiddenAtEdge) {
+        Owner->ControlMouseDown(e->button(), e->buttons(), e->globalPosition().toPoint());
+        return;
+    }
+    if (e->button() != Qt::LeftButton) return;
     Edges = EdgesAt(rect(), e->position().toPoint());
     PressGlobal = e->globalPosition().toPoint();
     PressGeometry = geometry();
@@ -207,6 +235,20 @@ void TMyPanel::paintEvent(QPaintEvent*)
     p.fillRect(rect(), Color);
 }
 
+bool TMyPanel::event(QEvent* e)
+{
+    WindowProcHook(e);
+    return QWidget::event(e);
+}
+
+bool TMyPanel::WindowProcHook(QEvent* e)
+{
+    if (!OwnerWindow || !OwnerWindow->Note.HiddenAtEdge) return false;
+    if (e->type() == QEvent::Enter) OwnerWindow->MouseEnteredBox();
+    if (e->type() == QEvent::Leave) OwnerWindow->MouseLeftBox();
+    return false;
+}
+
 void tvNoteBackground::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -224,11 +266,18 @@ NoteWindow::NoteWindow() : Hided(std::make_unique<tvHidedParams>())
 
 NoteWindow::~NoteWindow()
 {
+    if (Screens) Screens->RemoveChangeHandler(ScreenHandler);
+    HintTimer.reset();
     for (QToolButton* b : {CloseButton, HideButton, RemindLaterButton, EditButton, OnTopOnButton, OnTopOffButton,
                            DeleteButton})
         delete b;
-    if (Memo) Memo->clear();
-    delete Memo;
+    if (Memo) {
+        // Its viewport's last events must not reach the filter through a half-destroyed memo.
+        tvNoteMemo* memo = std::exchange(Memo, nullptr);
+        memo->viewport()->removeEventFilter(Filter.get());
+        memo->clear();
+        delete memo;
+    }
     delete OkButton;
     delete CancelButton;
     delete SaveButton;
@@ -247,6 +296,22 @@ bool NoteWindow::Guarded() const
 void NoteWindow::Command(tvNoteWindowHost::Command command)
 {
     if (Host) Host->NoteCommand(*this, command);
+}
+
+void NoteWindow::RunCommand(tvNoteWindowHost::Command command)
+{
+    using H = tvNoteWindowHost;
+    switch (command) {
+    case H::CmdClose: CloseNote(); break;
+    case H::CmdHideToEdge: ToggleHideToEdge(); break;
+    case H::CmdRemindLater: RemindLater(); break;
+    case H::CmdDelete: DeleteNote(); break;
+    case H::CmdEditInDialog: EditInDialog(); break;
+    case H::CmdToggleOnTop: ToggleOnTop(); break;
+    case H::CmdQuickEdit: StartQuickEdit(); break;
+    case H::CmdContextMenu: ContextPopup(); break;
+    case H::CmdMemoMenu: MemoPopup(); break;
+    }
 }
 
 tvNotePlacement::NoteBox NoteWindow::Box() const
@@ -285,6 +350,10 @@ void NoteWindow::Open()
 
     Frame = std::make_unique<tvNoteFrame>(this);
     Frame->setWindowTitle(QString());
+    if (!Screens) {
+        Screens = &ScreenList::Current();
+        ScreenHandler = Screens->AddChangeHandler([this] { OnDisplayChange(); });
+    }
 
     const TDateTime now = Host ? Host->TheClock().Now() : SystemClock::Instance().Now();
     Note.Alarm.Block().SetLastAppearDate(now);
@@ -300,12 +369,18 @@ void NoteWindow::Open()
     KeepOnMonitor();
     BuildControls();
 
-    // Collapsing to the edge is not there yet: such a note opens normally.
+    // A note kept at the edge lays out whole first and collapses after its actions started.
+    const bool hiddenAtEdge = HiddenAtEdge();
     Note.HiddenAtEdge = 0;
     ApplyLook();
     Frame->update();
 
     if (Host) Note.Actions.ExecuteAll(Host->ActionLauncher());
+    if (hiddenAtEdge) {
+        Note.HiddenAtEdge = 1;
+        ApplyLook();
+        Frame->update();
+    }
 
     tvGMainVars* g = Vars->GMainVars.get();
     if (Vars->UseAlpha && g) g->SetLayered(Frame.get());
@@ -408,9 +483,16 @@ void NoteWindow::SetLabelFonts(int32_t reduction)
         if (l) l->setFont(text);
 }
 
+void NoteWindow::ResetDrawnColors()
+{
+    DrawnBackColor = Note.BackColor;
+    DrawnHeaderColor = Note.HeaderColor;
+}
+
 void NoteWindow::BuildControls()
 {
     ApplySkinColors();
+    ResetDrawnColors();
     // The blink of a skinned note alternates with the background it has now.
     BlinkBackColor = Note.BackColor;
 
@@ -421,7 +503,7 @@ void NoteWindow::BuildControls()
     Panel = new TMyPanel(Frame.get());
     Panel->OwnerWindow = this;
     Panel->setGeometry(client);
-    Panel->Color = tvQColor(Note.BackColor);
+    Panel->Color = tvQColor(DrawnBackColor);
     Panel->setMouseTracking(true);
     Panel->installEventFilter(Filter.get());
     Panel->show();
@@ -515,7 +597,7 @@ void NoteWindow::PaintBackground()
             for (int32_t column = 0; column <= size.width() / TileSize; ++column)
                 p.drawImage(column * TileSize, row * TileSize, tile);
     } else {
-        p.fillRect(bitmap.rect(), tvQColor(Note.BackColor));
+        p.fillRect(bitmap.rect(), tvQColor(DrawnBackColor));
     }
     p.end();
     Background->Bitmap = bitmap;
@@ -549,6 +631,13 @@ void NoteWindow::LayoutAndPaint()
     Background->setGeometry(PanelBorder, PanelBorder, std::max(Panel->width() - 2 * PanelBorder, 0),
                             std::max(Panel->height() - 2 * PanelBorder, 0));
     PaintBackground();
+    const int32_t pw = Panel->width(), ph = Panel->height();
+    if (QuickEdit && Memo) {
+        int32_t memoHeight = ph - 2 * ButtonSize - 8;
+        if (Vars && Vars->CompactLayout) memoHeight += ButtonSize + 4;
+        Memo->resize(std::max(pw - 2 * PanelBorder, 0), std::max(memoHeight, 0));
+        PlaceQuickEditControls(Memo->height());
+    }
     if (Memo && Memo->isVisible() && !QuickEdit) {
         Memo->hide();
         for (QToolButton* b : {OkButton, CancelButton, SaveButton})
@@ -562,7 +651,7 @@ void NoteWindow::LayoutAndPaint()
             SetTextColor(l, Note.HeaderColor);
         }
     }
-    int32_t left = Panel->width() - ButtonSize - 2;
+    int32_t left = pw - ButtonSize - 2;
     for (QToolButton* b : {CloseButton, HideButton, RemindLaterButton, DeleteButton}) {
         b->move(left, PanelBorder);
         left -= ButtonSize + 2;
@@ -573,6 +662,15 @@ void NoteWindow::LayoutAndPaint()
         HeaderLabel->show();
         Background->update();
     }
+}
+
+void NoteWindow::PlaceQuickEditControls(int32_t memoHeight)
+{
+    if (!Memo || !Panel) return;
+    const int32_t top = Memo->y() + memoHeight + 2;
+    if (CancelButton) CancelButton->move(Panel->width() - CancelButton->width() - 2, top);
+    if (OkButton && CancelButton) OkButton->move(CancelButton->x() - OkButton->width() - 2, top);
+    if (SaveButton) SaveButton->move(PanelBorder, top);
 }
 
 void NoteWindow::FitLayout()
@@ -588,6 +686,11 @@ void NoteWindow::FitLayout()
             b->hide();
     } else if (!Sizing && !HiddenAtEdge()) {
         for (QToolButton* b : {CloseButton, HideButton, EditButton, DeleteButton, RemindLaterButton}) b->show();
+        if (QuickEdit && Memo) {
+            for (QToolButton* b : {OkButton, SaveButton, CancelButton})
+                if (b) b->show();
+            Memo->show();
+        }
     }
     PlaceLabels(compact);
     if (Memo) {
@@ -596,6 +699,11 @@ void NoteWindow::FitLayout()
             Memo->setGeometry(Memo->x(), 2, Memo->width(), std::max(ph - ButtonSize - 4, 0));
         else
             Memo->setGeometry(Memo->x(), ButtonSize + 6, Memo->width(), std::max(ph - 2 * ButtonSize - 8, 0));
+        if (QuickEdit) {
+            if (OkButton) OkButton->resize(compact ? CompactOkWidth : QuickButtonWidth, ButtonSize);
+            if (CancelButton) CancelButton->resize(QuickButtonWidth, ButtonSize);
+            PlaceQuickEditControls(Memo->height());
+        }
     }
     if (!compact && !HiddenAtEdge()) {
         OnTopOnButton->setVisible(Note.OnTop && !Sizing);
@@ -603,18 +711,35 @@ void NoteWindow::FitLayout()
     }
 }
 
+void NoteWindow::PaintDrawnColors()
+{
+    if (!Panel) return;
+    Panel->Color = tvQColor(DrawnBackColor);
+    Panel->update();
+    if (Frame) Frame->update();
+    SetTextColor(HeaderLabel, DrawnHeaderColor);
+}
+
 void NoteWindow::ApplyColors()
 {
     ApplySkinColors();
+    ResetDrawnColors();
     if (!Panel) return;
-    Panel->Color = tvQColor(Note.BackColor);
-    Panel->update();
-    if (Frame) Frame->update();
-    SetTextColor(HeaderLabel, Note.HeaderColor);
+    PaintDrawnColors();
     SetTextColor(TextLabel, Note.TextColor);
     SetTextColor(DateLabel, Note.HeaderColor);
     SetTextColor(AnniversaryLabel, Note.HeaderColor);
+    if (QuickEdit) SetMemoColors();
     LayoutAndPaint();
+}
+
+void NoteWindow::SetMemoColors()
+{
+    if (!Memo) return;
+    QPalette p = Memo->palette();
+    p.setColor(QPalette::Base, tvQColor(Note.BackColor));
+    p.setColor(QPalette::Text, tvQColor(Note.TextColor));
+    Memo->setPalette(p);
 }
 
 void NoteWindow::ApplyLanguage()
@@ -627,6 +752,14 @@ void NoteWindow::ApplyLanguage()
             {OnTopOffButton, HintOnTop}};
         for (const auto& [button, hint] : items)
             if (button) button->setToolTip(hints.value(hint));
+        if (CancelButton) {
+            CancelButton->setText(Language->Captions.value(CaptionCancel));
+            CancelButton->setToolTip(hints.value(HintCancel));
+        }
+        if (OkButton) {
+            OkButton->setText(Language->Captions.value(CaptionOk));
+            OkButton->setToolTip(hints.value(HintOk));
+        }
     }
     if (!Notes || !Frame) return;
     tvNoteList record;
@@ -635,7 +768,11 @@ void NoteWindow::ApplyLanguage()
 
 void NoteWindow::ApplyEditorFont()
 {
-    // The quick-edit memo comes with the note commands.
+    if (!Memo || !Vars) return;
+    Vars->ApplyEditorFontToMemo(Memo, Vars->EditorFont.get());
+    QPalette p = Memo->palette();
+    p.setColor(QPalette::Text, tvQColor(Note.TextColor));
+    Memo->setPalette(p);
 }
 
 void NoteWindow::FindDesktopOrigin()
@@ -673,7 +810,7 @@ void NoteWindow::ApplyLook()
     KeepOnMonitor();
     if (!Panel || !Vars) return;
     Panel->setGeometry(PanelRect());
-    Panel->Color = tvQColor(Note.BackColor);
+    Panel->Color = tvQColor(DrawnBackColor);
     LayoutAndPaint();
     tvNotePlacement::NoteBox box = Box();
     if (tvNotePlacement::PullInsideDesktop(ScreenList::Current().Monitors(), box, !HiddenAtEdge())) {
@@ -692,14 +829,50 @@ void NoteWindow::ApplyLook()
     }
     if (RecordShown()) Note.OnTop ? SetTopmost() : SetNonTopmost();
     FitLayout();
-    if (HiddenAtEdge()) HideToEdge();
+    // Not at the edge yet, and no edge animation on its way.
+    if (HiddenAtEdge() && Hided->PendingKind == tvHidedParams::KindNone &&
+        Hided->LastKind != tvHidedParams::KindSlideToEdge) {
+        Alpha = 255;
+        SetAlpha(255);
+        HideToEdge();
+    }
 }
 
-// The slides to the edge and back come with the note commands; until then a note marked
-// hidden at the edge stays where it is.
-void NoteWindow::HideToEdge() {}
+void NoteWindow::ComputeEdgeBox()
+{
+    Hided->PendingKind = tvHidedParams::KindSlideToEdge;
+    Hided->LastKind = tvHidedParams::KindNone;
+    std::optional<MonitorInfo> monitor;
+    if (Vars) Vars->MonitorAtPoint(Note.Left, Note.Top, monitor);
+    std::optional<QRect> bounds;
+    if (monitor) bounds = monitor->Bounds;
+    const int32_t frame = Frame ? Frame->width() - Frame->ClientRect().width() : 0;
+    tvEdgeSteps::ComputeBox(*Hided, QRect(Note.Left, Note.Top, Note.Width, Note.Height), bounds,
+                            ScreenList::Current().PrimaryWorkArea(), frame);
+}
 
-void NoteWindow::RestoreFromEdge() {}
+void NoteWindow::HideToEdge()
+{
+    KeepOnMonitor();
+    ComputeEdgeBox();
+    Request(naCollapseToEdge);
+}
+
+void NoteWindow::RestoreFromEdge() { Request(naExpandFromEdge); }
+
+void NoteWindow::CloseAnimated()
+{
+    PrepareEdgeAnimation(tvHidedParams::KindShrink);
+    Request(naShrinkAndHide);
+}
+
+void NoteWindow::Request(int32_t operation)
+{
+    if (Host && Host->Animations())
+        Host->Animations()->Add(this, operation);
+    else
+        tvNotesAnim::RunAtOnce(this, operation);
+}
 
 void NoteWindow::BringToFront()
 {
@@ -718,17 +891,40 @@ void NoteWindow::BeginSizing()
                                DeleteButton})
             b->hide();
         if (Vars->UseAlpha && Vars->GMainVars) Vars->GMainVars->ClearLayered(Frame.get());
+        if (QuickEdit && Memo) {
+            Memo->hide();
+            for (QToolButton* b : {OkButton, SaveButton, CancelButton})
+                if (b) b->hide();
+        }
     }
     Panel->setGeometry(PanelRect());
     Background->setGeometry(PanelBorder, PanelBorder, std::max(Panel->width() - 2 * PanelBorder, 0),
                             std::max(Panel->height() - 2 * PanelBorder, 0));
-    HeaderLabel->show();
-    TextLabel->show();
-    if (DateLabel) DateLabel->setVisible(!HiddenAtEdge());
-    if (AnniversaryLabel) AnniversaryLabel->setVisible(!HiddenAtEdge());
-    PlaceLabels(Vars->CompactLayout);
+    if (QuickEdit && Memo) {
+        SizeQuickEdit();
+    } else {
+        if (Memo && Memo->isVisible()) {
+            Memo->hide();
+            for (QToolButton* b : {OkButton, CancelButton})
+                if (b) b->hide();
+        }
+        HeaderLabel->show();
+        TextLabel->show();
+        if (DateLabel) DateLabel->setVisible(!HiddenAtEdge());
+        if (AnniversaryLabel) AnniversaryLabel->setVisible(!HiddenAtEdge());
+        PlaceLabels(Vars->CompactLayout);
+    }
     if (RecordShown()) Note.OnTop ? SetTopmost() : SetNonTopmost();
     FitLayout();
+}
+
+void NoteWindow::SizeQuickEdit()
+{
+    if (!Memo || !Panel || !Vars) return;
+    const int32_t ph = Panel->height();
+    const int32_t h = Vars->CompactLayout ? ph - ButtonSize - 4 : ph - 2 * ButtonSize - 8;
+    Memo->resize(std::max(Panel->width() - 2 * PanelBorder, 0), std::max(h, 0));
+    PlaceQuickEditControls(Memo->height());
 }
 
 void NoteWindow::EndSizing()
@@ -737,6 +933,16 @@ void NoteWindow::EndSizing()
     Sizing = false;
     Background->show();
     LayoutAndPaint();
+    if (QuickEdit && Memo) {
+        SizeQuickEdit();
+        Memo->show();
+        for (QToolButton* b : {OkButton, SaveButton, CancelButton})
+            if (b) b->show();
+    } else if (Memo && Memo->isVisible()) {
+        Memo->hide();
+        for (QToolButton* b : {OkButton, CancelButton})
+            if (b) b->hide();
+    }
     if (Vars->UseAlpha && Vars->GMainVars) {
         Vars->GMainVars->SetLayered(Frame.get());
         SetAlpha(int32_t(Alpha));
@@ -769,8 +975,14 @@ void NoteWindow::OnClose()
 
 void NoteWindow::OnDisplayChange()
 {
-    // Only a note collapsed to the edge follows a new screen layout, and collapsing comes
-    // with the note commands.
+    // The box goes to its place on the new layout at once: the old one may lie off every
+    // monitor now.
+    if (!HiddenAtEdge() || !Frame) return;
+    KeepOnMonitor();
+    ComputeEdgeBox();
+    MoveFrame(tvEdgeSteps::Box(*Hided));
+    Hided->PendingKind = tvHidedParams::KindNone;
+    Hided->LastKind = tvHidedParams::KindSlideToEdge;
 }
 
 void NoteWindow::OnHelp()
@@ -784,6 +996,12 @@ void NoteWindow::ControlMouseDown(Qt::MouseButton button, Qt::MouseButtons butto
     if (HiddenAtEdge()) {
         Note.HiddenAtEdge = 0;
         StoreNote();
+        // The pointer's leaving is no longer the box's: the activation stays with the note.
+        MouseInside = false;
+        SavedForeground = 0;
+        if (HintTimer) HintTimer->stop();
+        QToolTip::hideText();
+        RestoreFromEdge();
         return;
     }
     if (button == Qt::RightButton || (buttons & Qt::RightButton)) return;
@@ -816,9 +1034,45 @@ void NoteWindow::ControlMouseMove()
     if (!HiddenAtEdge()) {
         if (Vars->UseAlpha && !Opaque) MakeOpaque();
     } else if (!MouseInside) {
-        MouseInside = true;
-        if (Frame) Frame->activateWindow();
+        TakeForeground();
     }
+}
+
+void NoteWindow::TakeForeground()
+{
+    if (!Frame) return;
+    MouseInside = true;
+    SavedForeground = ActiveX11Window();
+    if (SavedForeground != quint64(Frame->winId())) Frame->activateWindow();
+}
+
+void NoteWindow::MouseEnteredBox()
+{
+    if (!HintTimer) {
+        HintTimer = std::make_unique<QTimer>();
+        HintTimer->setSingleShot(true);
+        QObject::connect(HintTimer.get(), &QTimer::timeout, [this] { ShowHint(); });
+    }
+    HintTimer->start(EdgeHintPauseMs);
+    if (!MouseInside) TakeForeground();
+}
+
+void NoteWindow::MouseLeftBox()
+{
+    if (HintTimer) HintTimer->stop();
+    QToolTip::hideText();
+    if (!MouseInside) return;
+    MouseInside = false;
+    if (Frame && SavedForeground != 0 && SavedForeground != quint64(Frame->winId()))
+        ActivateX11Window(SavedForeground);
+    SavedForeground = 0;
+}
+
+void NoteWindow::ShowHint()
+{
+    // The hint stays until the pointer leaves.
+    if (!Panel || PanelHint.isEmpty() || !HiddenAtEdge()) return;
+    QToolTip::showText(QCursor::pos(), PanelHint, Panel, QRect(), std::numeric_limits<int>::max());
 }
 
 void NoteWindow::PanelMouseMove()
@@ -837,13 +1091,15 @@ void NoteWindow::EditInDialog()
 {
     if (Guarded() || !EditButton || !EditButton->isEnabled()) return;
     if (Note.VIP) {
-        // Undo the blink.
-        Note.BackColor = VipBackColor;
-        Note.HeaderColor = VipHeaderColor;
+        // Undo the blink on screen; the note's own colours never took it.
+        ResetDrawnColors();
+        PaintDrawnColors();
+        LayoutAndPaint();
     }
-    SoundService::Current().Stop();
-    if (!NoteDialogFactory || !Form1) return;
-    tvNoteDialogView* dialog = NoteDialogFactory->CreateNoteDialog(Form1->PanelWidget(), nfmEditFromWindow, Note);
+    StopSound();
+    if (!NoteDialogFactory) return;
+    QWidget* owner = Form1 ? Form1->PanelWidget() : nullptr;
+    tvNoteDialogView* dialog = NoteDialogFactory->CreateNoteDialog(owner, nfmEditFromWindow, Note);
     if (!dialog) return;
     if (QWidget* form = dialog->Widget()) {
         std::optional<MonitorInfo> monitor;
@@ -855,19 +1111,198 @@ void NoteWindow::EditInDialog()
     tvNoteList record;
     DialogUid = Notes && Notes->GetNote(Note.UID, record) == TNote::Ok ? Note.UID : QByteArray();
     HideNote();
-    Form1->AddNoteDialog(dialog);
+    if (Host)
+        Host->AddNoteDialog(dialog);
+    else if (Form1)
+        Form1->AddNoteDialog(dialog);
     dialog->ShowModeless();
 }
 
-void NoteWindow::ContextPopup()
+void NoteWindow::RequestContextMenu()
 {
     if (Guarded()) return;
     Command(tvNoteWindowHost::CmdContextMenu);
 }
 
+void NoteWindow::ContextPopup()
+{
+    if (Guarded()) return;
+    if (Host) Host->SetCurrentNoteId(Note.UID);
+}
+
+void NoteWindow::MemoPopup()
+{
+    if (Guarded()) return;
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString text = clipboard ? clipboard->text() : QString();
+    if (!Host) return;
+    Host->SetCurrentNoteId(Note.UID);
+    if (!Memo) return;
+    const bool selected = Memo->textCursor().hasSelection();
+    Host->EnableMemoMenuItems(selected, selected, selected, !text.isEmpty());
+}
+
 void NoteWindow::StartQuickEdit()
 {
-    Command(tvNoteWindowHost::CmdQuickEdit);
+    if (Guarded() || !Panel || !Vars) return;
+    StopSound();
+    const int32_t width = std::max(Panel->width() - 2 * PanelBorder, 0);
+    if (!Memo) {
+        Memo = new tvNoteMemo(Panel);
+        Memo->hide();
+        Memo->setGeometry(PanelBorder, ButtonSize + 6, width, Memo->height());
+        // The memo's menu is the panel's.
+        Memo->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(Memo, &QWidget::customContextMenuRequested,
+                         [this] { Command(tvNoteWindowHost::CmdMemoMenu); });
+        Memo->KeyDown = [this](QKeyEvent* e) { MemoKeyDown(e); };
+        QObject::connect(Memo, &QPlainTextEdit::textChanged, [this] { MemoChange(); });
+        Memo->viewport()->setMouseTracking(true);
+        Memo->viewport()->installEventFilter(Filter.get());
+        ApplyEditorFont();
+        Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    } else {
+        Memo->setGeometry(PanelBorder, Memo->y(), width, Memo->height());
+        Memo->show();
+    }
+    SetMemoColors();
+
+    Memo->SetText(tvNoteMemo::JoinText(Note.Header, Note.Text));
+    QTextCursor caret(Memo->document()->firstBlock());
+    caret.movePosition(QTextCursor::EndOfBlock);
+    Memo->setTextCursor(caret);
+
+    if (!CancelButton) {
+        CancelButton = MakeQuickButton(CaptionCancel, HintCancel, &NoteWindow::CancelQuickEdit);
+        CancelButton->resize(QuickButtonWidth, ButtonSize);
+        OkButton = MakeQuickButton(CaptionOk, HintOk, &NoteWindow::AcceptQuickEdit);
+        OkButton->resize(QuickButtonWidth, ButtonSize);
+        SaveButton = MakeQuickButton(-1, -1, &NoteWindow::SaveQuickEdit);
+        SaveButton->resize(ButtonSize, ButtonSize);
+        if (Language) SaveButton->setToolTip(Language->Dialogs.value(HintSave));
+        if (Glyphs && GlyphSave < Glyphs->Count()) {
+            const QImage& image = Glyphs->Images[size_t(GlyphSave)];
+            const int32_t half = image.width() / 2;
+            QIcon icon(QPixmap::fromImage(image.copy(0, 0, half, image.height())));
+            icon.addPixmap(QPixmap::fromImage(image.copy(half, 0, image.width() - half, image.height())),
+                           QIcon::Disabled);
+            SaveButton->setIcon(icon);
+            SaveButton->setIconSize(QSize(half, image.height()));
+        }
+    }
+    for (QToolButton* b : {CancelButton, OkButton, SaveButton}) {
+        SetTextColor(b, Note.TextColor);
+        b->show();
+        b->raise();
+    }
+    PlaceQuickEditControls(Memo->height());
+
+    HeaderLabel->hide();
+    TextLabel->hide();
+    if (DateLabel && Note.Alarm.Block().AddModificationDate() == 1) DateLabel->hide();
+    if (AnniversaryLabel) AnniversaryLabel->hide();
+    Memo->show();
+    Memo->raise();
+    if (Frame) {
+        Frame->raise();
+        Frame->activateWindow();
+    }
+    Memo->setFocus();
+
+    QuickEdit = true;
+    if (Vars->UseAlpha) {
+        Alpha = float(Vars->AlphaMax);
+        SetAlpha(int32_t(Alpha));
+    }
+    NoFade = true;
+    MemoModified = false;
+    SaveButton->setEnabled(false);
+    FitLayout();
+}
+
+QToolButton* NoteWindow::MakeQuickButton(int32_t caption, int32_t hint, void (NoteWindow::*handler)())
+{
+    auto* b = new QToolButton(Panel);
+    b->setAutoRaise(true);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    if (Language && caption >= 0) b->setText(Language->Captions.value(caption));
+    if (Language && hint >= 0) b->setToolTip(Language->TextsAndHints.value(hint));
+    b->setMouseTracking(true);
+    b->installEventFilter(Filter.get());
+    QObject::connect(b, &QToolButton::clicked, [this, handler] { (this->*handler)(); });
+    return b;
+}
+
+void NoteWindow::MemoKeyDown(QKeyEvent* e)
+{
+    if (Guarded() || !QuickEdit || !Memo) return;
+    const bool ctrl = e->modifiers().testFlag(Qt::ControlModifier);
+    const int key = e->key();
+    if (key == Qt::Key_Escape) {
+        QuickEdit = false;
+        Memo->SwallowKey = true;
+        LayoutAndPaint();
+    } else if (ctrl && key == Qt::Key_S) {
+        KeyHandled = true;
+        SaveQuickEdit();
+        Memo->SwallowKey = true;
+    } else if (ctrl && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        KeyHandled = true;
+        Memo->SwallowKey = true;
+        AcceptQuickEdit();
+    }
+    // A swallowed key brings no character with it.
+    if (Memo->SwallowKey) KeyHandled = false;
+}
+
+void NoteWindow::MemoChange()
+{
+    if (MemoModified) return;
+    MemoModified = true;
+    if (SaveButton) SaveButton->setEnabled(true);
+}
+
+void NoteWindow::TakeMemo()
+{
+    Note.Header = Memo->FirstRow();
+    Note.Text = tvNoteMemo::TextAfterHeader(Memo->Text(), int(Note.Header.size()));
+    TextLabel->setText(Note.Text);
+    HeaderLabel->setText(Note.Header);
+    tvScheduleBlock block = Note.Alarm.Block();
+    if (block.AddModificationDate() == 1) {
+        const TDateTime now = Host ? Host->TheClock().Now() : SystemClock::Instance().Now();
+        block.SetModificationTime(now);
+        if (DateLabel) DateLabel->setText(DateUtils::DateTimeToStr(now));
+    }
+}
+
+void NoteWindow::AcceptQuickEdit()
+{
+    if (Guarded() || !Memo) return;
+    TakeMemo();
+    StoreNote();
+    NoFade = false;
+    QuickEdit = false;
+    LayoutAndPaint();
+}
+
+void NoteWindow::SaveQuickEdit()
+{
+    if (Guarded() || !Memo) return;
+    if (MemoModified) {
+        TakeMemo();
+        StoreNote();
+    }
+    MemoModified = false;
+    if (SaveButton) SaveButton->setEnabled(false);
+}
+
+void NoteWindow::CancelQuickEdit()
+{
+    if (Guarded()) return;
+    NoFade = false;
+    QuickEdit = false;
+    LayoutAndPaint();
 }
 
 void NoteWindow::SetStaysOnTop(bool on)
@@ -880,9 +1315,10 @@ void NoteWindow::SetStaysOnTop(bool on)
 void NoteWindow::SetStaysOnTopAt(bool on)
 {
     if (!Frame) return;
-    if (HiddenAtEdge())
-        Frame->setGeometry(Hided->EdgeLeft, Hided->EdgeTop, Hided->EdgeWidth, Hided->EdgeHeight);
-    else
+    // A box not yet reached (or never computed) is no place for the window.
+    if (HiddenAtEdge() && Hided->LastKind == tvHidedParams::KindSlideToEdge && tvEdgeSteps::HasBox(*Hided))
+        MoveFrame(tvEdgeSteps::Box(*Hided));
+    else if (!HiddenAtEdge() || Hided->LastKind != tvHidedParams::KindSlideToEdge)
         Frame->setGeometry(Note.Left, Note.Top, std::max(Note.Width, 1), std::max(Note.Height, 1));
     SetStaysOnTop(on);
 }
@@ -931,10 +1367,275 @@ void NoteWindow::HideWindow()
     if (Frame) Frame->hide();
 }
 
+// ---- commands ----
+
+void NoteWindow::StopSound()
+{
+    if (Note.PlaySound) SoundService::Current().Stop();
+}
+
+bool NoteWindow::ConfirmRemoval()
+{
+    if (!Vars) return false;
+    if (!Vars->WarnOnDel) return true;
+    if (!Vars->MessageDlg || !Language) return false;
+    const QString text = Vars->UseTrash ? Language->Captions.value(CaptionToTrashQuestion)
+                                        : Language->Dialogs.value(DialogDeleteQuestion);
+    // The box's events may take the window out of the list; it stays until this returns.
+    ++Asking;
+    if (Host) Host->SuspendTopmost();
+    const int32_t answer = Vars->MessageDlg->Show(Frame.get(), QuestionIcon, Language->Captions.value(CaptionTitle),
+                                                  text, tvSMButtonSet{tvTVMessageDlg::SetYesNoCancel},
+                                                  tvTVMessageDlg::IdYes);
+    if (Host) Host->RestoreTopmost();
+    --Asking;
+    return answer == tvTVMessageDlg::IdYes && !Unlisted;
+}
+
+void NoteWindow::CloseNote()
+{
+    if (Guarded() || !Notes || !Vars) return;
+    tvNoteList record;
+    if (Notes->GetNote(Note.UID, record) != TNote::Ok) return;
+    const bool finished = record.Finished != 0;
+    const Clock& clock = Host ? Host->TheClock() : SystemClock::Instance();
+    if (finished) {
+        if (Vars->WarnOnDel) {
+            if (!ConfirmRemoval()) return;
+            // The record read before the question may be stale by now.
+            if (Notes->GetNote(Note.UID, record) != TNote::Ok) return;
+        }
+        CloseAnimated();
+    } else {
+        HideNote();
+        tvScheduleEvaluator(clock).ComputeNextReminder(record, clock.Now(), false);
+    }
+    StopSound();
+    record.InEditor = 0;
+    record.Shown = 0;
+    record.ClosedByUser = 1;
+    SetNote(record.Note);
+    Notes->UpdateNote(record.Note.UID, record);
+    const MainLockScope lock(Host ? Host->MainLock() : nullptr);
+    if (Note.Alarm.Block().ReminderOn() == 1 || !finished) {
+        CloseState = CloseAgain;
+    } else {
+        CloseState = CloseRemoved;
+        RemoveNote(record, Vars->UseTrash);
+    }
+}
+
+void NoteWindow::DeleteNote()
+{
+    if (Guarded() || !Vars) return;
+    if (!ConfirmRemoval()) return;
+    StopSound();
+    const MainLockScope lock(Host ? Host->MainLock() : nullptr);
+    CloseState = CloseRemoved;
+    CloseAnimated();
+    tvNoteList record;
+    if (!Notes || Notes->GetNote(Note.UID, record) != TNote::Ok) return;
+    record.InEditor = 0;
+    record.Shown = 0;
+    record.ClosedByUser = 1;
+    Notes->UpdateNote(record.Note.UID, record);
+    RemoveNote(record, Vars->UseTrash);
+}
+
+void NoteWindow::RemoveNote(tvNoteList& record, bool useTrash)
+{
+    const QByteArray uid = record.Note.UID;
+    if (Host) Host->MarkNoteWindowsRemoved(uid);
+    if (Note.UID == uid) CloseState = CloseRemoved;
+    if (!Notes) return;
+    if (useTrash) {
+        Notes->MoveToTrash(uid);
+        // Later stores of this window keep the trash bit.
+        if (Notes->GetNote(uid, record) == TNote::Ok) SetNote(record.Note);
+    } else {
+        Notes->DeleteNote(uid);
+    }
+}
+
+void NoteWindow::RemindLater()
+{
+    if (Guarded()) return;
+    StopSound();
+    tvNoteList record;
+    if (Notes && Vars && Notes->GetNote(Note.UID, record) == TNote::Ok) {
+        const int64_t ticks = int64_t(Vars->RemindInterval) / std::max<int64_t>(1, Vars->TickInterval);
+        record.Note.RemindLaterTicks = int32_t(std::clamp<int64_t>(ticks, 0, std::numeric_limits<int32_t>::max()));
+        SetNote(record.Note);
+        record.ClosedByUser = 1;
+        Notes->UpdateNote(record.Note.UID, record);
+    }
+    HideNote();
+}
+
+void NoteWindow::ToggleHideToEdge()
+{
+    if (Guarded()) return;
+    // Hide on a note already marked at the edge brings it back: collapsing it again with the
+    // mark cleared would leave a box that no click restores.
+    if (HiddenAtEdge()) {
+        Note.HiddenAtEdge = 0;
+        StoreNote();
+        RestoreFromEdge();
+        return;
+    }
+    Note.HiddenAtEdge = 1;
+    StoreNote();
+    HideToEdge();
+}
+
+void NoteWindow::ToggleOnTop()
+{
+    if (Guarded()) return;
+    Note.OnTop = Note.OnTop ? 0 : 1;
+    StoreNote();
+    FitLayout();
+    Note.OnTop ? SetTopmost() : SetNonTopmost();
+}
+
+void NoteWindow::ToggleLockTransparency()
+{
+    LockTransparency = !LockTransparency;
+    if (LockTransparency && Vars && Vars->UseAlpha) {
+        Alpha = float(Vars->AlphaMax);
+        SetAlpha(int32_t(Alpha));
+    }
+}
+
+void NoteWindow::Blink()
+{
+    if (Guarded() || HiddenAtEdge() || !Panel) return;
+    if (Note.Alarm.Block().UseSkin() == 0) {
+        std::swap(DrawnBackColor, DrawnHeaderColor);
+    } else if (DrawnBackColor != DrawnHeaderColor) {
+        BlinkBackColor = DrawnBackColor;
+        DrawnBackColor = DrawnHeaderColor;
+    } else {
+        DrawnBackColor = BlinkBackColor;
+    }
+    PaintDrawnColors();
+    LayoutAndPaint();
+    if (Host) Host->PlaySchemeSound(MVARS::SoundVIP);
+}
+
 void NoteWindow::RunEdgeAnimation()
 {
-    Hided->LastKind = Hided->PendingKind;
-    Hided->PendingKind = tvHidedParams::KindNone;
+    const int32_t kind = Hided->PendingKind;
+    switch (kind) {
+    case tvHidedParams::KindSlideToEdge: SlideToEdge(); break;
+    case tvHidedParams::KindSlideBack: SlideFromEdge(); break;
+    case tvHidedParams::KindShrink: AnimateShrink(); break;
+    default: return;
+    }
+    Hided->LastKind = kind;
+    // A request made while the slide processed events keeps its own kind.
+    if (Hided->PendingKind == kind) Hided->PendingKind = tvHidedParams::KindNone;
+}
+
+void NoteWindow::MoveFrame(const QRect& r)
+{
+    if (!Frame) return;
+    // A size of 0 is the smallest the window system takes.
+    Frame->setGeometry(r.x(), r.y(), std::max(r.width(), 1), std::max(r.height(), 1));
+    Frame->repaint();
+}
+
+void NoteWindow::Pause(const QRect& r, int64_t wait, bool pump)
+{
+    if (pump && Host && Host->Animations()) QCoreApplication::processEvents();
+    if (OnAnimationStep) OnAnimationStep(r, wait);
+    if (Vars && Vars->GMainVars) Vars->GMainVars->Delay(wait);
+}
+
+bool NoteWindow::Animated()
+{
+    if (!Vars || !Vars->UseAnimation) return false;
+    if (Vars->AnimationSteps == 0) Vars->AnimationSteps = tvEdgeSteps::StepsWhenZero;
+    if (Vars->GMainVars) Vars->GMainVars->ClearLayered(Frame.get());
+    return true;
+}
+
+void NoteWindow::SlideToEdge()
+{
+    if (!Vars || !Frame) return;
+    // Requests made while events are processed may change the geometry: this slide keeps its own.
+    const tvHidedParams p = *Hided;
+    // Without a monitor the box is placed without sliding.
+    if (tvEdgeSteps::MonitorWidth(p) > 0 && Animated()) {
+        int32_t x = p.SavedLeft;
+        for (const tvEdgeSteps::Step& step : tvEdgeSteps::SlideToEdgeSlide(p, Vars->AnimationTime, Vars->AnimationSteps)) {
+            if (EdgeStopped()) break;
+            MoveFrame(step.Box);
+            Pause(step.Box, step.Wait, true);
+            x = step.Box.x();
+        }
+        if (Vars->AnimationSteps == 0) Vars->AnimationSteps = tvEdgeSteps::StepsWhenZero;
+        if (!EdgeStopped()) {
+            for (const tvEdgeSteps::Step& step :
+                 tvEdgeSteps::SlideToEdgeShrink(p, x, Vars->AnimationTime, Vars->AnimationSteps)) {
+                if (EdgeStopped()) break;
+                MoveFrame(step.Box);
+                Pause(step.Box, step.Wait, true);
+            }
+        }
+    }
+    // A screen change while events were processed put the box where it now belongs.
+    const QRect box = tvEdgeSteps::Box(*Hided);
+    MoveFrame(box);
+    if (OnAnimationStep) OnAnimationStep(box, 0);
+}
+
+void NoteWindow::SlideFromEdge()
+{
+    if (!Vars || !Frame) return;
+    const tvHidedParams p = *Hided;
+    const bool animation = Vars->UseAnimation;
+    if (tvEdgeSteps::HasBox(p) && tvEdgeSteps::MonitorWidth(p) > 0 && Animated()) {
+        for (const tvEdgeSteps::Step& step : tvEdgeSteps::SlideBackSlide(p, Vars->AnimationTime, Vars->AnimationSteps)) {
+            if (EdgeStopped()) break;
+            MoveFrame(step.Box);
+            Pause(step.Box, step.Wait, false);
+        }
+        if (Vars->AnimationSteps == 0) Vars->AnimationSteps = tvEdgeSteps::StepsWhenZero;
+        if (!EdgeStopped()) {
+            for (const tvEdgeSteps::Step& step :
+                 tvEdgeSteps::SlideBackGrow(p, Vars->AnimationTime, Vars->AnimationSteps)) {
+                if (EdgeStopped()) break;
+                MoveFrame(step.Box);
+                if (Panel) Panel->setGeometry(PanelRect());
+                LayoutAndPaint();
+                Pause(step.Box, step.Wait, false);
+            }
+        }
+    }
+    MoveFrame(tvEdgeSteps::Saved(p));
+    if (OnAnimationStep) OnAnimationStep(tvEdgeSteps::Saved(p), 0);
+    if (Panel) Panel->setGeometry(PanelRect());
+    LayoutAndPaint();
+    if (animation && Vars->GMainVars) Vars->GMainVars->SetLayered(Frame.get());
+    // The collapse put the box on top; back from the edge the note takes its own layer.
+    SetStaysOnTop(Note.OnTop != 0);
+}
+
+void NoteWindow::AnimateShrink()
+{
+    if (!Vars || !Frame) return;
+    const tvHidedParams p = *Hided;
+    const QRect start = HiddenAtEdge() && tvEdgeSteps::HasBox(p) ? tvEdgeSteps::Box(p) : tvEdgeSteps::Saved(p);
+    if (Animated()) {
+        for (const tvEdgeSteps::Step& step : tvEdgeSteps::ShrinkAway(start, Vars->AnimationTime, Vars->AnimationSteps)) {
+            if (EdgeStopped()) break;
+            MoveFrame(step.Box);
+            Pause(step.Box, step.Wait, false);
+        }
+    }
+    const QRect end(p.SavedLeft, p.SavedTop, 0, 0);
+    MoveFrame(end);
+    if (OnAnimationStep) OnAnimationStep(end, 0);
 }
 
 void NoteWindow::SetEdgeControlsVisible(bool visible)
@@ -953,12 +1654,17 @@ void NoteWindow::SetEdgeControlsVisible(bool visible)
 
 void NoteWindow::SetPanelHint(const QString& hint)
 {
-    if (Panel) Panel->setToolTip(hint);
+    PanelHint = hint;
+    if (!hint.isEmpty()) return;
+    if (HintTimer) HintTimer->stop();
+    if (MouseInside) QToolTip::hideText();
 }
 
-void NoteWindow::PrepareSlideBack()
+void NoteWindow::PrepareSlideBack() { PrepareEdgeAnimation(tvHidedParams::KindSlideBack); }
+
+void NoteWindow::PrepareEdgeAnimation(int32_t kind)
 {
-    Hided->PendingKind = tvHidedParams::KindSlideBack;
+    Hided->PendingKind = kind;
     Hided->LastKind = tvHidedParams::KindNone;
     Hided->SavedLeft = Note.Left;
     Hided->SavedTop = Note.Top;

@@ -3,6 +3,7 @@
 // border resizes it, with a client panel carrying the background picture, the header
 // buttons and the labels.
 #include "ScreenList.h"
+#include "tvEdgeSteps.h"
 #include "tvMainPanel.h"
 #include "tvNotePlacement.h"
 #include "tvNoteWindowHost.h"
@@ -17,21 +18,13 @@
 #include <QToolButton>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 class NoteWindow;
-class QPlainTextEdit;
+class QTimer;
 class tvImageList;
-
-// The edge-hide geometry; the slides that use it come with the note commands.
-struct tvHidedParams {
-    static constexpr int32_t KindNone = 0, KindSlideToEdge = 1, KindSlideBack = 2, KindShrink = 3;
-    std::array<int32_t, 4> MonitorRect{}; // left, top, right, bottom
-    int32_t SavedLeft = 0, SavedTop = 0, SavedWidth = 0, SavedHeight = 0;
-    int32_t EdgeLeft = 0, EdgeTop = 0, EdgeWidth = 0, EdgeHeight = 0;
-    int32_t PendingKind = KindNone;
-    int32_t LastKind = KindNone;
-};
+class tvNoteMemo;
 
 // The raw top-level window: paints its border and turns border drags into sizing steps.
 class tvNoteFrame : public QWidget {
@@ -63,9 +56,12 @@ public:
     explicit TMyPanel(QWidget* parent) : QWidget(parent) {}
     NoteWindow* OwnerWindow = nullptr;
     QColor Color;
+    // The mouse entering and leaving a collapsed note; the panel's own handling follows.
+    bool WindowProcHook(QEvent* e);
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    bool event(QEvent* e) override;
 };
 
 // The background picture.
@@ -91,7 +87,14 @@ public:
     static constexpr int32_t CaptionDaysBefore = 40, CaptionAnniversary = 41;
     // Glyph indexes in the header-button list.
     static constexpr int32_t GlyphClose = 0, GlyphHide = 1, GlyphRemindLater = 2, GlyphEdit = 3, GlyphOnTopOn = 4,
-                             GlyphOnTopOff = 5, GlyphDelete = 7;
+                             GlyphOnTopOff = 5, GlyphDelete = 7, GlyphSave = 8;
+    // The close and delete question: Captions 491 with the trash, Dialogs 27 without; Captions 0.
+    static constexpr int32_t CaptionToTrashQuestion = 491, DialogDeleteQuestion = 27, CaptionTitle = 0;
+    // Quick edit: Captions 147 "OK", 148 "Cancel"; Texts & Hints 40, 41; Dialogs 2.
+    static constexpr int32_t CaptionOk = 147, CaptionCancel = 148, HintCancel = 40, HintOk = 41, HintSave = 2;
+    static constexpr int32_t QuickButtonWidth = 50, CompactOkWidth = 25;
+    // The collapsed box's hint shows this long after the pointer entered, and the usual pauses.
+    static constexpr int32_t EdgeHintPauseMs = 250, HintPauseMs = 500, HintHidePauseMs = 2500;
     // Drawn fonts stay within these point sizes.
     static constexpr int32_t MinFontPoints = 1, MaxFontPoints = 500;
     static constexpr int32_t CompactFontReduction = 3;
@@ -106,7 +109,7 @@ public:
     void Open() override;
     void StartQuickEdit() override;
     void HideNote() override;
-    void Blink() override {}
+    void Blink() override;
     void LayoutAndPaint() override;
     void SetAlpha(int32_t alpha) override;
     void HideWindow() override;
@@ -121,11 +124,22 @@ public:
     void HideToEdge() override;
     void RestoreFromEdge() override;
     void BringToFront() override;
+    void CloseNote() override;
+    void DeleteNote() override;
+    void RemoveNote(tvNoteList& record, bool useTrash) override;
+    void RemindLater() override;
+    void ToggleHideToEdge() override;
+    void ToggleOnTop() override;
+    void ToggleLockTransparency() override;
+    // Opens the note dialog on a copy of the window's note and hides the window.
+    void EditInDialog() override;
+    void CloseAnimated() override;
 
     // ---- tvNoteWindowView ----
     void ApplyLanguage() override;
     QWidget* Widget() override { return Frame.get(); }
     void ApplyEditorFont() override;
+    QByteArray UID() const override { return Note.UID; }
 
     void MakeOpaque();
     void ApplyColors();
@@ -146,9 +160,29 @@ public:
     void ControlMouseMove();
     void PanelMouseMove();
     void DoubleClick(bool onBackground);
-    // Opens the note dialog on a copy of the window's note and hides the window.
-    void EditInDialog();
+    // The member that a request handed to the host stands for.
+    void RunCommand(tvNoteWindowHost::Command command);
+    // The right click: the panel prepares and opens the note menu.
+    void RequestContextMenu();
+    // Before the note menu and the memo menu open.
     void ContextPopup();
+    void MemoPopup();
+
+    // Quick edit.
+    void AcceptQuickEdit();
+    void SaveQuickEdit();
+    void CancelQuickEdit();
+    void MemoKeyDown(QKeyEvent* e);
+    void MemoChange();
+
+    // The edge animations, inside the worker's operations.
+    void SlideToEdge();
+    void SlideFromEdge();
+    void AnimateShrink();
+
+    // The collapsed box under the pointer.
+    void MouseEnteredBox();
+    void MouseLeftBox();
     // Steps of the move loop that a press on the note starts.
     void MoveStep(const QPoint& global);
     void EndMove();
@@ -172,7 +206,7 @@ public:
     QToolButton* OnTopOnButton = nullptr;
     QToolButton* OnTopOffButton = nullptr;
     QToolButton* DeleteButton = nullptr;
-    QPlainTextEdit* Memo = nullptr;
+    tvNoteMemo* Memo = nullptr;
     QToolButton* OkButton = nullptr;
     QToolButton* CancelButton = nullptr;
     QToolButton* SaveButton = nullptr;
@@ -189,14 +223,48 @@ public:
     int32_t DateLineHeight = 0;
     int32_t TileIndex = 0;
     int32_t BlinkBackColor = 0, VipBackColor = 0, VipHeaderColor = 0;
+    // The colours drawn; the blink changes these, never the note's.
+    int32_t DrawnBackColor = 0, DrawnHeaderColor = 0;
     int32_t MinTrackWidth = 0, MinTrackHeight = 0;
     int32_t MonitorNumber = -1;
     QRect MonitorRect;
     bool MouseInside = false;
+    quint64 SavedForeground = 0;
+    // The collapsed box's hint; empty while hints are off.
+    QString PanelHint;
+    // Tests: every move of an edge animation, with the wait after it.
+    std::function<void(const QRect&, int64_t)> OnAnimationStep;
     int32_t DesktopOriginLeft = 0, DesktopOriginTop = 0;
 
 private:
     void BuildControls();
+    // Draws from the note's colours again.
+    void ResetDrawnColors();
+    // The question of Close and Delete; true for Yes.
+    bool ConfirmRemoval();
+    void StopSound();
+    // A worker request, or the operation at once when there is no worker.
+    void Request(int32_t operation);
+    // The split of the memo into the note's header and text, and the labels after it.
+    void TakeMemo();
+    void PlaceQuickEditControls(int32_t memoHeight);
+    // The memo and its buttons as a resize leaves them.
+    void SizeQuickEdit();
+    void SetMemoColors();
+    // Caption and hint by number; -1 none.
+    QToolButton* MakeQuickButton(int32_t caption, int32_t hint, void (NoteWindow::*handler)());
+    void PaintDrawnColors();
+    // The next edge animation is `kind`, none ran since, and it starts from the note's rectangle.
+    void PrepareEdgeAnimation(int32_t kind);
+    // Steps 2 to 5 of the hide to the edge: the saved rectangle, the monitor and the box.
+    void ComputeEdgeBox();
+    void TakeForeground();
+    void ShowHint();
+    // A move of an edge animation with its repaint, and the wait after it.
+    void MoveFrame(const QRect& r);
+    void Pause(const QRect& r, int64_t wait, bool pump);
+    // Animation on: AnimationSteps 0 stored as 10, the layered style off.
+    bool Animated();
     void ApplySkinColors();
     QToolButton* MakeHeaderButton(int32_t glyph, int32_t hint, tvNoteWindowHost::Command command);
     QLabel* MakeLabel();
@@ -221,6 +289,9 @@ private:
     std::unique_ptr<QObject> Filter;
     bool MoveActive = false;
     QPoint MoveOffset;
+    std::unique_ptr<QTimer> HintTimer;
+    ScreenList* Screens = nullptr;
+    int32_t ScreenHandler = 0;
 };
 
 // A note window as the main panel's factory hands it out: pointers set, not opened. The

@@ -58,6 +58,21 @@ void tvNotesAnim::run()
     Handover->MarkEnded(Ended);
 }
 
+void tvNotesAnim::RunAtOnce(tvNoteWindowOps* window, int32_t operation)
+{
+    if (!window || operation < naFadeToMinimum || operation > naShrinkAndHide) return;
+    tvNotesAnim once(operation, window, nullptr);
+    once.RunOperation();
+}
+
+void tvNotesAnim::RunEdge()
+{
+    tvNotesAnim* outer = Window->EdgeRequest;
+    Window->EdgeRequest = this;
+    Window->RunEdgeAnimation();
+    Window->EdgeRequest = outer;
+}
+
 void tvNotesAnim::RunOperation()
 {
     Calling = true;
@@ -136,7 +151,7 @@ void tvNotesAnim::ShowOpaque()
 void tvNotesAnim::CollapseToEdge()
 {
     Window->Lock();
-    Window->RunEdgeAnimation();
+    RunEdge();
     Window->SetEdgeControlsVisible(false);
     QString hint;
     if (Window->Language) hint = Window->Language->Captions.value(HintCaption);
@@ -156,7 +171,7 @@ void tvNotesAnim::ExpandFromEdge()
     Window->KeepOnMonitor();
     Window->PrepareSlideBack();
     Window->SetEdgeControlsVisible(true);
-    Window->RunEdgeAnimation();
+    RunEdge();
     if (!Window->QuickEdit) Window->NoFade = false;
     Window->DisplayState = tvNoteWindowOps::StateShown;
     Window->StoreNote();
@@ -180,7 +195,7 @@ void tvNotesAnim::FadeOutAndHide()
 void tvNotesAnim::ShrinkAndHide()
 {
     Window->Lock();
-    Window->RunEdgeAnimation();
+    RunEdge();
     Window->HideWindow();
     Window->StoreNote();
     Window->Unlock();

@@ -41,6 +41,9 @@ public:
     void SetStopped();
     bool IsStopped();
 
+    // Without a worker: the operation on the calling thread, now.
+    static void RunAtOnce(tvNoteWindowOps* window, int32_t operation);
+
     // GUI side: the operation is running right now, further up the stack.
     bool InCall() const { return Calling; }
     // GUI side: runs after the operation returned, still on the GUI thread.
@@ -64,6 +67,8 @@ protected:
 
 private:
     void RunOperation();
+    // The window's pending edge animation, with this request as the one its slides watch.
+    void RunEdge();
     // Sets start, start - step, ... while the steps last; stops early on the stop flag.
     void FadeLoop(double start, double step);
     // The fade of operations 0 and 4 from AlphaMax over `range`; settings of 0 steps are

@@ -11,6 +11,8 @@ class MLanguage;
 class MVARS;
 class QWidget;
 class TNote;
+class tvNoteList;
+class tvNotesAnim;
 
 class tvNoteWindowOps {
 public:
@@ -74,6 +76,25 @@ public:
     virtual void RestoreFromEdge() = 0;
     virtual void BringToFront() = 0;
 
+    // The window's commands that the note menu and the notes editor call. A window that has
+    // no such command does nothing.
+    virtual void CloseNote() {}
+    virtual void DeleteNote() {}
+    // Marks every open window of the record's note for destruction, then moves the note to
+    // the trash or out of the collection.
+    virtual void RemoveNote(tvNoteList& record, bool useTrash) { (void)record, (void)useTrash; }
+    virtual void RemindLater() {}
+    virtual void ToggleHideToEdge() {}
+    virtual void ToggleOnTop() {}
+    virtual void ToggleLockTransparency() {}
+    virtual void EditInDialog() {}
+    // Requests the shrink that ends in a hidden window.
+    virtual void CloseAnimated() {}
+
+    // The edge operation running on the window was told to stop (a newer request, or the
+    // window went): its slide makes its final move at once.
+    bool EdgeStopped() const;
+
     tvOneNote Note;
     MVARS* Vars = nullptr;
     MLanguage* Language = nullptr;
@@ -87,4 +108,11 @@ public:
     bool Opaque = true;
     bool Faded = false;
     float Alpha = 0.0f;
+    // Taken out of the list of open windows: it is about to go, and stores nothing more.
+    bool Unlisted = false;
+    // Above 0 while a command of the window waits for an answer: a window taken out of the
+    // list meanwhile is destroyed only after that returns.
+    int32_t Asking = 0;
+    // The request whose edge operation runs on the window; null when none.
+    tvNotesAnim* EdgeRequest = nullptr;
 };

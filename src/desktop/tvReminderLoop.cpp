@@ -423,6 +423,16 @@ void tvReminderLoop::SweepNoteWindows()
         ++i;
     }
     UnlockNoteWindows();
+    for (size_t i = 0; i < OpeningParked.size();) {
+        const AList* parked = OpeningParked[i].get();
+        if (parked->Opening || (parked->Window && parked->Window->Asking > 0)) {
+            ++i;
+            continue;
+        }
+        std::unique_ptr<AList> taken = std::move(OpeningParked[i]);
+        OpeningParked.erase(OpeningParked.begin() + std::ptrdiff_t(i));
+        DestroyEntry(std::move(taken));
+    }
 }
 
 void tvReminderLoop::UpdateHoverTransparency()
@@ -513,7 +523,9 @@ void tvReminderLoop::CloseNoteWindow(const QByteArray& uid) { DeleteNoteWindow(u
 void tvReminderLoop::DestroyEntry(std::unique_ptr<AList> entry)
 {
     if (!entry) return;
-    if (entry->Opening) {
+    if (entry->Window) entry->Window->Unlisted = true;
+    // A window whose own code waits (its opening, a question box) goes once that returned.
+    if (entry->Opening || (entry->Window && entry->Window->Asking > 0)) {
         OpeningParked.push_back(std::move(entry));
         return;
     }

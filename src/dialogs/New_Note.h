@@ -3,7 +3,7 @@
 // notes editor, or the options' default-note template. Its controls work on the working note
 // only; OK hands it to the collection, and closing reschedules the stored note.
 #include "New_NoteActions.h"
-#include "New_NoteMemo.h"
+#include "tvNoteMemo.h"
 
 #include <QImage>
 

@@ -204,6 +204,8 @@ int32_t tvTVMessageDlg::ShowDialog(QWidget* owner, int32_t iconKind, const QStri
         if (!Answers.empty()) {
             const QueuedAnswer answer = Answers.front();
             Answers.pop_front();
+            Asked.push_back({owner, iconKind, caption, text, buttons});
+            if (WhileAsking) WhileAsking();
             if (checkCaption && answer.Checked) checked = *answer.Checked;
             return answer.Result;
         }

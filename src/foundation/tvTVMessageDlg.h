@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <vector>
@@ -72,6 +73,16 @@ public:
     // given `checked` becomes the check box's final state.
     void QueueNextAnswer(int32_t result, std::optional<bool> checked = std::nullopt);
     size_t QueuedAnswers() const { return Answers.size(); }
+    // Tests: what the boxes answered from the queue asked, and what runs before each such
+    // answer, as the events of a box's modal loop would.
+    struct AskedQuestion {
+        QWidget* Owner;
+        int32_t Icon;
+        QString Caption, Text;
+        tvSMButtonSet Buttons;
+    };
+    std::vector<AskedQuestion> Asked;
+    std::function<void()> WhileAsking;
 
     void* Helper = nullptr;
     TFontData Font;

@@ -17,3 +17,9 @@ void SkipTaskbarOnNextMap(WId window);
 // hide and recreate the window; the native window changes its state while it stays mapped.
 // Returns the flags the window now has, for the widget to take over.
 Qt::WindowFlags SetWindowStaysOnTop(QWindow* window, Qt::WindowFlags flags, bool on);
+
+// The window the window manager calls active (_NET_ACTIVE_WINDOW); 0 when there is none or
+// no X11 display.
+quint64 ActiveX11Window();
+// Asks the window manager to activate the window; nothing without X11 or for 0.
+void ActivateX11Window(quint64 window);

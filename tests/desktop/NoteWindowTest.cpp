@@ -1,5 +1,4 @@
-#include "DesktopFakes.h"
-#include "../notes/FakeLauncher.h"
+#include "NoteWindowFakes.h"
 #include "MLanguage.h"
 #include "PowerService.h"
 #include "ScreenList.h"
@@ -10,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QRecursiveMutex>
 #include <QWindow>
 #include <climits>
 #include <cmath>
@@ -17,33 +17,6 @@
 using namespace DesktopFakes;
 
 namespace {
-
-const QByteArray Uid = "note-1";
-
-class FakeHost : public tvNoteWindowHost {
-public:
-    explicit FakeHost(FakeContext& ctx) : Ctx(ctx) {}
-    const Clock& TheClock() override { return Ctx.Time; }
-    Launcher& ActionLauncher() override
-    {
-        Log.push_back("actions");
-        return Launch;
-    }
-    tvThreadOperations* Animations() override { return nullptr; }
-    int32_t BusyCount() override { return Busy; }
-    void ResetIdleTicks(const QByteArray& uid) override { IdleResets.push_back(uid); }
-    void RefreshAllForms() override { Log.push_back("refresh"); }
-    void RunTurnOffCountdown(bool force) override { Log.push_back(force ? "countdown forced" : "countdown"); }
-    void NoteCommand(NoteWindow&, Command command) override { Commands.push_back(command); }
-    void CloseNoteDialogOfNote(const QByteArray& uid) override { ClosedDialogs.push_back(uid); }
-
-    FakeContext& Ctx;
-    FakeLauncher Launch;
-    int32_t Busy = 0;
-    std::vector<std::string> Log;
-    std::vector<QByteArray> IdleResets, ClosedDialogs;
-    std::vector<Command> Commands;
-};
 
 class LoggingPower : public PowerService {
 public:
@@ -56,43 +29,7 @@ public:
     std::vector<std::string>& Log;
 };
 
-class NoteWindowTest : public ::testing::Test {
-protected:
-    NoteWindowTest() : Screens(FakeScreenList::SingleMonitor(1920, 1080)), Redirect(&Screens)
-    {
-        Language.LoadBuiltIn();
-        Ctx.Settings.IsOsVersion6OrLater = true;
-        tvNoteList& record = Ctx.AddNote(Uid);
-        record.Shown = 1;
-        record.Note.BackColor = 0x00C0FFFF;
-        record.Note.HeaderColor = 0x00800000;
-        record.Note.TextColor = 0;
-        record.Note.Header = QStringLiteral("Header");
-        record.Note.Text = QStringLiteral("Some text");
-        for (tvFont* f : {&record.Note.HeaderFont, &record.Note.TextFont}) f->Font.Name = QStringLiteral("Comic Sans MS");
-        record.Note.HeaderFont.Font.SetSize(12);
-        record.Note.TextFont.Font.SetSize(10);
-    }
-
-    tvNoteList& Record() { return *Ctx.Find(Uid); }
-
-    // A window on the note as the panel opens it, with whatever `change` did to the record.
-    std::unique_ptr<NoteWindow> OpenWindow()
-    {
-        auto w = tvMakeNoteWindow(&Ctx.Settings, &Language, &Ctx.Collection, &Host, &Glyphs, &Tiles);
-        w->SetNote(Record().Note);
-        w->Open();
-        return w;
-    }
-
-    FakeScreenList Screens;
-    ScopedScreenList Redirect;
-    FakeContext Ctx{At(2027, 2, 27, 12)};
-    MLanguage Language;
-    FakeHost Host{Ctx};
-    tvImageList Glyphs{28, 14};
-    tvImageList Tiles{20, 20};
-};
+using NoteWindowTest = NoteWindowFixture;
 
 QColor PixelAt(QWidget* w, QPoint p)
 {

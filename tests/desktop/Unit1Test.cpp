@@ -577,4 +577,33 @@ TEST_F(PanelTest, ClosedNoteWindowGoesAtTheNextTickAndStaysAway)
     EXPECT_EQ(panel->Reminders->FindNoteWindow(due, entry), tvReminderLoop::ErrNotFound) << "reopened at once";
 }
 
+TEST_F(PanelTest, DeleteMarksEveryWindowOfTheNoteAndTheMenusActOnIt)
+{
+    const QByteArray due = StoreDueNote("due");
+    TForm1* panel = Start();
+    AList* entry = nullptr;
+    ASSERT_GE(panel->Reminders->FindNoteWindow(due, entry), 0);
+    auto* window = static_cast<NoteWindow*>(entry->Window.get());
+    // A second window of the same note in the list.
+    auto second = std::make_unique<AList>(panel->ReminderSide->CreateNoteWindow());
+    tvOneNote note;
+    window->GetNote(note);
+    second->Window->SetNote(note);
+    tvNoteWindowOps* other = second->Window.get();
+    ASSERT_GE(panel->Reminders->AddNoteWindow(std::move(second)), 0);
+
+    panel->ReminderSide->NoteCommand(*window, tvNoteWindowHost::CmdContextMenu);
+    EXPECT_EQ(panel->Reminders->CurrentNoteId, due);
+
+    panel->Vars()->WarnOnDel = false;
+    panel->ReminderSide->NoteCommand(*window, tvNoteWindowHost::CmdDelete);
+    EXPECT_EQ(window->CloseState, tvNoteWindowOps::CloseRemoved);
+    EXPECT_EQ(other->CloseState, tvNoteWindowOps::CloseRemoved);
+    tvNoteList record;
+    ASSERT_EQ(panel->Notes()->GetNote(due, record), TNote::Ok);
+    EXPECT_TRUE(record.IsInTrash());
+    panel->Reminders->Timer1Timer();
+    EXPECT_EQ(panel->Reminders->FindNoteWindow(due, entry), tvReminderLoop::ErrNotFound);
+}
+
 } // namespace

@@ -1,17 +1,20 @@
 // Changes stored settings between two runs of the program, as its options dialog would:
 //   tv-e2e-settings FirstStartDone=1 StartInTray=1 AskBeforeClose=0
 // FirstStartDone counts a start, so that the program asks none of its first start's questions.
-// DueNote=LEFT,TOP,WIDTH,HEIGHT adds a note due at every start at that rectangle, HiddenNote=
-// the same never due;
+// DueNote=LEFT,TOP,WIDTH,HEIGHT[,ONTOP] adds a note due at every start at that rectangle,
+// always on top when ONTOP is 1, HiddenNote= the same never due;
 // ExpectNotes=N fails (exit 3) unless the database holds N notes; ExpectText=T unless a note's
 // text is T; ExpectAlarm=ITEM,HH:MM:SS unless a note has that fast-alarm item at that time of
-// day; ExpectPanelPlace=X,Y unless the panel's stored place is X,Y.
+// day; ExpectPanelPlace=X,Y unless the panel's stored place is X,Y; ExpectEdge=E,L,T,W,H unless
+// a note has the hidden-at-edge mark E and the rectangle L,T,W,H; ExpectHeader=T unless a note's
+// header is T; ExpectTrash=N unless N notes are in the trash.
 #include "MVARS.h"
 #include "Note_List.h"
 #include "SelLang.h"
 #include "TDateTime.h"
 #include "Unit1.h"
 #include "tvNotesMainClasses.h"
+#include "tvProgramOptions.h"
 #include "tvScheduleBlock.h"
 
 #include <QApplication>
@@ -43,7 +46,7 @@ int main(int argc, char** argv)
         else if (arg.startsWith("DueNote=") || arg.startsWith("HiddenNote=")) {
             const bool due = arg.startsWith("DueNote=");
             const QList<QByteArray> rect = arg.mid(arg.indexOf('=') + 1).split(',');
-            if (rect.size() != 4) return 2;
+            if (rect.size() != 4 && rect.size() != 5) return 2;
             tvOneNote note;
             note.Assign(core.Vars->DefaultNote.get());
             note.Header = QStringLiteral("Due at start");
@@ -51,6 +54,7 @@ int main(int argc, char** argv)
             note.Top = rect[1].toInt();
             note.Width = rect[2].toInt();
             note.Height = rect[3].toInt();
+            note.OnTop = rect.size() == 5 && rect[4] == "1";
             if (due) {
                 note.Alarm.SetQuickCode(tvQuickAlarm::CodeEveryStartup);
                 tvScheduleBlock(note.Alarm.Schedule).SetReminderOn(1);
@@ -58,6 +62,34 @@ int main(int argc, char** argv)
                 note.Alarm.SetQuickAlarmItem(tvQuickAlarm::ItemDontShow);
             }
             if (core.Notes->AddNewNote(note).isEmpty() || core.Notes->SaveNotes() != 0) return 1;
+        } else if (arg.startsWith("TrashNote=") || arg.startsWith("PlainNote=")) {
+            const bool trash = arg.startsWith("TrashNote=");
+            tvOneNote note;
+            note.Assign(core.Vars->DefaultNote.get());
+            note.Header = QString::fromUtf8(arg.mid(arg.indexOf('=') + 1));
+            note.Alarm.SetQuickAlarmItem(tvQuickAlarm::ItemDontShow);
+            const QByteArray uid = core.Notes->AddNewNote(note);
+            if (uid.isEmpty() || (trash && core.Notes->MoveToTrash(uid) != 0) || core.Notes->SaveNotes() != 0) return 1;
+        } else if (arg.startsWith("ExpectInTrash=")) {
+            // ExpectInTrash=header,0 or 1: the note with that header and its trash bit.
+            const QByteArray rest = arg.mid(int(std::strlen("ExpectInTrash=")));
+            const QString header = QString::fromUtf8(rest.left(rest.lastIndexOf(',')));
+            const bool want = rest.endsWith(",1");
+            bool found = false;
+            for (const auto& entry : core.Notes->Notes)
+                found = found || (entry->Note.Header == header && entry->IsInTrash() == want);
+            if (!found) {
+                std::fprintf(stderr, "tv-e2e-settings: no note %s with that trash bit\n", rest.constData());
+                return 3;
+            }
+        } else if (arg.startsWith("ExpectUiInt=")) {
+            const QList<QByteArray> want = arg.mid(int(std::strlen("ExpectUiInt="))).split(',');
+            if (want.size() != 2) return 2;
+            int32_t value = 0;
+            if (core.Vars->UiState->GetInt32(QString::fromLatin1(want[0]), value) != 0 || value != want[1].toInt()) {
+                std::fprintf(stderr, "tv-e2e-settings: %s is %d\n", want[0].constData(), int(value));
+                return 3;
+            }
         } else if (arg.startsWith("ExpectNotes=")) {
             const int want = arg.mid(int(std::strlen("ExpectNotes="))).toInt();
             if (core.Notes->Count() != want) {
@@ -94,6 +126,38 @@ int main(int argc, char** argv)
             }
             if (!found) {
                 std::fprintf(stderr, "tv-e2e-settings: no note has that alarm\n");
+                return 3;
+            }
+        } else if (arg.startsWith("ExpectHeader=")) {
+            const QString want = QString::fromUtf8(arg.mid(int(std::strlen("ExpectHeader="))));
+            bool found = false;
+            for (const auto& entry : core.Notes->Notes) found = found || entry->Note.Header == want;
+            if (!found) {
+                std::fprintf(stderr, "tv-e2e-settings: no note has that header\n");
+                return 3;
+            }
+        } else if (arg.startsWith("ExpectTrash=")) {
+            const int want = arg.mid(int(std::strlen("ExpectTrash="))).toInt();
+            int inTrash = 0;
+            for (const auto& entry : core.Notes->Notes) inTrash += entry->IsInTrash() ? 1 : 0;
+            if (inTrash != want) {
+                std::fprintf(stderr, "tv-e2e-settings: %d notes in the trash\n", inTrash);
+                return 3;
+            }
+        } else if (arg.startsWith("ExpectEdge=")) {
+            const QList<QByteArray> want = arg.mid(int(std::strlen("ExpectEdge="))).split(',');
+            if (want.size() != 5) return 2;
+            bool found = false;
+            for (const auto& entry : core.Notes->Notes) {
+                const tvOneNote& n = entry->Note;
+                found = found || (n.HiddenAtEdge == want[0].toInt() && n.Left == want[1].toInt() &&
+                                  n.Top == want[2].toInt() && n.Width == want[3].toInt() && n.Height == want[4].toInt());
+            }
+            if (!found) {
+                for (const auto& entry : core.Notes->Notes)
+                    std::fprintf(stderr, "tv-e2e-settings: a note at edge %d, %d,%d %dx%d\n", int(entry->Note.HiddenAtEdge),
+                                 int(entry->Note.Left), int(entry->Note.Top), int(entry->Note.Width),
+                                 int(entry->Note.Height));
                 return 3;
             }
         } else {

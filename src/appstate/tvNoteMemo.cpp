@@ -1,4 +1,4 @@
-#include "New_NoteMemo.h"
+#include "tvNoteMemo.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
@@ -99,7 +99,14 @@ QString tvNoteMemo::Fitting(const QString& text) const
 
 void tvNoteMemo::keyPressEvent(QKeyEvent* event)
 {
-    if (KeyDown) KeyDown(event);
+    if (KeyDown) {
+        SwallowKey = false;
+        KeyDown(event);
+        if (SwallowKey) {
+            SwallowKey = false;
+            return;
+        }
+    }
     const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (isReturn) {
         if (!isReadOnly() && Fitting(CrLf).size() == 2) textCursor().insertBlock();

@@ -1,7 +1,8 @@
 #pragma once
-// The note dialog's text memo: the header is its first displayed row, and what the user types
-// or pastes stops at a length limit counted as the stored text counts it (UTF-16 units, CR LF
-// between lines), never inside a surrogate pair. Text set by the program is not limited.
+// The memo of a note's header and text, in the note dialog and in a note's quick edit: the
+// header is its first displayed row, and what the user types or pastes stops at a length
+// limit counted as the stored text counts it (UTF-16 units, CR LF between lines), never
+// inside a surrogate pair. Text set by the program is not limited.
 #include <QPlainTextEdit>
 #include <functional>
 
@@ -28,8 +29,10 @@ public:
     // Split of the memo's text at the header's length.
     static QString TextAfterHeader(const QString& whole, int headerLength);
 
-    // OnKeyDown; runs before the memo acts on the key.
+    // OnKeyDown; runs before the memo acts on the key. A handler that sets SwallowKey takes
+    // the key: nothing of it reaches the text.
     std::function<void(QKeyEvent*)> KeyDown;
+    bool SwallowKey = false;
 
     // Paste and drop.
     void insertFromMimeData(const QMimeData* source) override;

@@ -1,0 +1,3 @@
+#include "tvNotesEditorFactory.h"
+
+tvNotesEditorFactory* NotesEditorFactory = nullptr;
