@@ -1,5 +1,6 @@
 // One reminder tick over 10,000 notes, none of them due: the walks of the due check and the
 // remind-later countdown as the program runs them every second.
+#include "OffscreenMain.h"
 #include "Clock.h"
 #include "MVARS.h"
 #include "Note_List.h"
@@ -77,13 +78,4 @@ BENCHMARK(BM_TickOverTenThousandNotesNoneDue)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    // The state object may make widgets; no screen is needed for that.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunOffscreenBenchmarks(argc, argv); }

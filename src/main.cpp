@@ -1,5 +1,6 @@
 #include "New_Note.h"
 #include "Options.h"
+#include "PrintFrom.h"
 #include "ProgramEntry.h"
 #include "tvNotesEditorForm.h"
 
@@ -11,9 +12,12 @@ int main(int argc, char** argv)
     OptionsDialogFactory = &optionsDialogs;
     tvNotesEditorMaker notesEditors;
     NotesEditorFactory = &notesEditors;
+    tvPrintFormMaker printForms;
+    PrintFormFactory = &printForms;
     const int result = WinMain(argc, argv);
     OptionsDialogFactory = nullptr;
     NoteDialogFactory = nullptr;
     NotesEditorFactory = nullptr;
+    PrintFormFactory = nullptr;
     return result;
 }

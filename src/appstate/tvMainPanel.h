@@ -2,10 +2,14 @@
 // What the application state needs of the main panel and of the windows it keeps open. The
 // main panel implements tvMainPanel and sets Form1 before its creation handler runs; while
 // Form1 is null there is no panel yet and nothing here touches a window.
+#include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class Clock;
+class QPrinter;
 class QRecursiveMutex;
 class QSystemTrayIcon;
 class QAction;
@@ -17,6 +21,7 @@ class tvImageControl;
 class tvImageList;
 class tvNoteList;
 class tvNotesMainClasses;
+struct mPrintPart;
 struct tvGlyphBitmap;
 
 // An open window that re-captions itself from the language lists.
@@ -153,6 +158,18 @@ public:
     virtual int32_t CloseNoteDialogOfNote(const QByteArray& uid, bool close) { return (void)uid, (void)close, -2; }
     // Set while the editor removes one note under the main lock.
     virtual void SetDeletingNotes(bool on) { (void)on; }
+
+    // Note text export and printing. The texts come from the core's language and "now" from
+    // the panel's clock.
+    virtual void BuildNoteTextLines(const tvNoteList& note, QStringList* lines, QString* fileName);
+    virtual void BuildPrintLines(const tvNoteList& note, const std::vector<mPrintPart>& parts, QStringList& lines);
+    virtual void BuildReminderText(const tvNoteList& note, QString& text);
+    // SaveDialog1 proposing `name`: the chosen path, nothing when cancelled.
+    virtual std::optional<QString> RunSaveDialog(const QString& name) { (void)name; return std::nullopt; }
+    // The panel's one printer, which every print uses; null while there is none.
+    virtual QPrinter* Printer() { return nullptr; }
+    // PrintDialog1 on Printer(); true when the user confirmed.
+    virtual bool RunPrintDialog(QWidget* parent) { (void)parent; return false; }
 };
 
 // The one main panel; null until it exists.

@@ -18,6 +18,7 @@
 #include "VieF.h"
 #include "tvTVMessageDlg.h"
 #include "X11WindowState.h"
+#include "tvModalScope.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +32,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QRandomGenerator>
 #include <QThread>
 #include <QTimer>
@@ -52,18 +54,6 @@ constexpr int DefaultSlideSteps = 10;
 constexpr int ParkCheckIntervalMs = 20;
 constexpr int MaxParkChecks = 100;
 constexpr int ColorItemCount = 9;
-
-// Counts a modal window of the panel's own while it is open.
-class ModalScope {
-public:
-    explicit ModalScope(int& depth) : Depth(depth) { ++Depth; }
-    ~ModalScope() { --Depth; }
-    ModalScope(const ModalScope&) = delete;
-    ModalScope& operator=(const ModalScope&) = delete;
-
-private:
-    int& Depth;
-};
 
 struct ButtonPlace {
     QToolButton* TForm1::*Button;
@@ -98,6 +88,7 @@ TForm1::TForm1(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::FramelessWindowHi
     BuildActions();
     BuildControls();
     BuildMenus();
+    ConnectNoteOutput();
     Timer1->setObjectName("Timer1");
     TrayIconPtr = new QSystemTrayIcon(this);
     connect(TrayIconPtr, &QSystemTrayIcon::activated, this, &TForm1::WMTrayIcon);

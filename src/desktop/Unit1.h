@@ -22,6 +22,7 @@
 
 class QAction;
 class QMenu;
+class QPrinter;
 class QTimer;
 class QToolButton;
 class ScreenList;
@@ -241,6 +242,20 @@ public:
     QAction* Paste1 = nullptr;
     QAction* Delete1 = nullptr;
     QAction* SelectAll1 = nullptr;
+
+    // ---- note text export and printing (Unit1Export.cpp) ----
+    void ConnectNoteOutput();
+    void Exporttotext1Click();
+    void Printnote1Click();
+    std::optional<QString> RunSaveDialog(const QString& name) override;
+    QPrinter* Printer() override;
+    bool RunPrintDialog(QWidget* parent) override;
+    // Tests: when set, they answer SaveDialog1 and PrintDialog1 in place of the windows.
+    std::function<std::optional<QString>(const QString& folder, const QString& name)> SaveDialogAnswer;
+    std::function<bool(QPrinter&)> PrintDialogAnswer;
+    // The folder of the last confirmed save; the Documents folder before the first.
+    QString SaveFolder;
+    std::unique_ptr<QPrinter> PrinterPtr;
 
     // Components.
     tvImageControl* Image1Ptr = nullptr;

@@ -93,8 +93,7 @@ void TForm1::BuildNoteMenus()
     Close2 = PopupMenu2->addAction(QString());
     connect(PopupMenu2, &QMenu::aboutToShow, this, &TForm1::PopupMenu2Popup);
 
-    // Items run their actions and follow their enabled state; export and printing stay off
-    // until they exist.
+    // Items run their actions and follow their enabled state.
     const std::pair<QAction*, QAction*> bound[] = {
         {Ontop1, EditNote},          {Quickedit1, QEditNote},   {AlignLeft1, AlLeftH},
         {Center1, AlCenterH},        {AlignRight1, AlRightH},   {AlignLeft2, AlLeftT},

@@ -2,6 +2,7 @@
 
 #include "CMSDNHelp.h"
 #include "Clock.h"
+#include "DateTimeStr.h"
 #include "Launcher.h"
 #include "MLanguage.h"
 #include "MVARS.h"
@@ -27,9 +28,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QKeyEvent>
-#include <QDateTime>
 #include <QFontMetrics>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -61,14 +60,6 @@ const tvImageList& BuiltInTiles()
         return list;
     }();
     return tiles;
-}
-
-QString DateTimeText(TDateTime value)
-{
-    DateUtils::DateParts p;
-    if (!DateUtils::TryDecodeDateTime(value, p)) return QString();
-    const QDateTime dt(QDate(p.Year, p.Month, p.Day), QTime(p.Hour, p.Minute, p.Second));
-    return QLocale::system().toString(dt, QLocale::ShortFormat);
 }
 
 // The question icon of the message box.
@@ -563,7 +554,7 @@ void NoteWindow::BuildControls()
     if (block.AddModificationDate() == 1) {
         DateLabel = MakeLabel();
         DateLabel->setWordWrap(true);
-        DateLabel->setText(DateTimeText(block.ModificationTime()));
+        DateLabel->setText(DateUtils::DateTimeToStr(block.ModificationTime()));
         DateLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
         SetTextColor(DateLabel, Note.HeaderColor);
     }
@@ -1282,7 +1273,7 @@ void NoteWindow::TakeMemo()
     if (block.AddModificationDate() == 1) {
         const TDateTime now = Host ? Host->TheClock().Now() : SystemClock::Instance().Now();
         block.SetModificationTime(now);
-        if (DateLabel) DateLabel->setText(DateTimeText(now));
+        if (DateLabel) DateLabel->setText(DateUtils::DateTimeToStr(now));
     }
 }
 

@@ -98,9 +98,9 @@ public:
     void RestoreExecute();
     void EmptyTrashExecute();
     void SearchNoteExecute();
-    // Save and Print come with the printing work.
-    void SaveNoteExecute() {}
-    void PrintNoteExecute() {}
+    // Save and Print (tvNotesEditorOutput.cpp): every chosen note as a text file, or printed.
+    void SaveNoteExecute();
+    void PrintNoteExecute();
     std::vector<QByteArray> TakeChosen(QAction* command);
     // Tests: the rows each command took.
     std::function<void(QAction* command, const std::vector<QByteArray>& uids)> ChosenTaken;

@@ -67,6 +67,13 @@ class EditorPanel : public StandInPanel {
 public:
     EditorPanel() { EditorCommand.setEnabled(true); }
     const Clock* TheClock() override { return Time; }
+    // The save dialog: the names it proposed; every one cancelled.
+    std::optional<QString> RunSaveDialog(const QString& name) override
+    {
+        SaveAsked << name;
+        return std::nullopt;
+    }
+    QStringList SaveAsked;
     void NewNoteExecute() override { ++NewNotes; }
     QAction* EditorAction() override { return &EditorCommand; }
     void NotesEditorClosed(tvNotesEditorView* editor) override

@@ -235,6 +235,25 @@ TEST_F(NotesEditorCommandsTest, ACloseWhileAskingEndsTheCommand)
     EXPECT_FALSE(Stored(a).IsInTrash());
 }
 
+TEST_F(NotesEditorCommandsTest, SaveAsksForEveryCheckedNoteInListOrder)
+{
+    Store("A");
+    Store("B");
+    Store("C");
+    TNotesEditorF* editor = Open();
+    Check(editor->NoteRows, 0, true);
+    Check(editor->NoteRows, 2, true);
+    editor->SaveNote->trigger();
+    EXPECT_EQ(Panel.SaveAsked, (QStringList{"Note_A", "Note_C"}));
+    // From a key or a menu: the selected row only.
+    Panel.SaveAsked.clear();
+    Select(editor->DBList, 1);
+    editor->ApplyToSelected = true;
+    editor->SaveNote->trigger();
+    EXPECT_EQ(Panel.SaveAsked, QStringList{"Note_B"});
+    EXPECT_FALSE(editor->ApplyToSelected);
+}
+
 TEST_F(NotesEditorCommandsTest, RestoreBringsNotesBackThroughTheDueCheck)
 {
     const auto trashed = [](tvNoteList& n) {

@@ -1,0 +1,3 @@
+#include "tvPrintForms.h"
+
+tvPrintFormFactory* PrintFormFactory = nullptr;
