@@ -356,7 +356,11 @@ def in_tray(s, wid):
     """The window is embedded in trayer (the program's tray icon)."""
     for _ in range(8):
         m = re.search(r"Parent window id: (0x[0-9a-f]+)", s.run(["xwininfo", "-id", wid, "-children"]).stdout)
-        if not m or "(the root window)" in s.run(["xwininfo", "-id", m.group(1)]).stdout.splitlines()[1]:
+        if not m:
+            return False
+        # A window gone between two queries gives no second line: it is in no tray.
+        parent = s.run(["xwininfo", "-id", m.group(1)]).stdout.splitlines()
+        if len(parent) < 2 or "(the root window)" in parent[1]:
             return False
         wid = m.group(1)
         if '"trayer"' in s.run(["xprop", "-id", wid, "WM_CLASS"]).stdout:
