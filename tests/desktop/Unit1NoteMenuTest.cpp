@@ -209,12 +209,10 @@ TEST_F(NoteMenuTest, ItemsInOrder)
               QStringList({"&Undo", "-", "Cu&t", "&Copy", "&Paste", "&Delete", "-", "Select &All"}));
     EXPECT_EQ(Panel->Cut1->statusTip(), "Cuts the selection and puts it on the Clipboard");
     for (QAction* item : {Panel->Ontop1, Panel->Quickedit1, Panel->AlignLeft1, Panel->AlignRight2,
-                          Panel->LockTransparency1, Panel->Hidenote1, Panel->Permanentlydelete1, Panel->Close2,
-                          Panel->Color1->actions().at(8), Panel->Skin1->actions().at(0)})
+                          Panel->Exporttotext1, Panel->Printnote1, Panel->LockTransparency1, Panel->Hidenote1,
+                          Panel->Permanentlydelete1, Panel->Close2, Panel->Color1->actions().at(8),
+                          Panel->Skin1->actions().at(0)})
         EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
-    // Export and printing come with their own commands.
-    EXPECT_FALSE(Panel->Exporttotext1->isEnabled());
-    EXPECT_FALSE(Panel->Printnote1->isEnabled());
 }
 
 TEST_F(NoteMenuTest, DefaultIntervalAndReminderMarks)
