@@ -80,15 +80,8 @@ inline TForm1* MakeQuietPanel(std::unique_ptr<TForm1>& holder, int count)
 // main() of a panel benchmark; the panel goes before the application and the folders.
 inline int RunPanelBenchmarks(int argc, char** argv, std::unique_ptr<TForm1>& panel)
 {
-    QTemporaryDir home(QDir::tempPath() + "/tvbench-home-XXXXXX");
-    UseBenchHome(home.path());
-    QApplication app(argc, argv);
-    RedirectedSystemFolders folders(home.path() + "/folders");
-    ScopedSystemFolders scoped(&folders);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    panel.reset();
-    Form1 = nullptr;
-    return 0;
+    return RunBenchmarksAtHome(argc, argv, {}, [&panel] {
+        panel.reset();
+        Form1 = nullptr;
+    });
 }

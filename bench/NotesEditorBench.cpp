@@ -151,14 +151,5 @@ BENCHMARK(BM_EditorNotification)->Arg(NoteAdded)->Arg(NoteChanged)->Arg(NoteDele
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home(QDir::tempPath() + "/tvbench-home-XXXXXX");
-    UseBenchHome(home.path());
-    QApplication app(argc, argv);
-    RedirectedSystemFolders folders(home.path() + "/folders");
-    ScopedSystemFolders scoped(&folders);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    TheCore.reset();
-    return 0;
+    return RunBenchmarksAtHome(argc, argv, {}, [] { TheCore.reset(); });
 }

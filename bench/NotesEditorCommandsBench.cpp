@@ -165,17 +165,16 @@ BENCHMARK(BM_EmptyTrashFloor)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home(QDir::tempPath() + "/tvbench-home-XXXXXX");
-    UseBenchHome(home.path());
-    QApplication app(argc, argv);
-    RedirectedSystemFolders folders(home.path() + "/folders");
-    ScopedSystemFolders scoped(&folders);
-    BenchPanel panel;
-    Form1 = &panel;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    TheCore.reset();
-    Form1 = nullptr;
-    return 0;
+    std::unique_ptr<BenchPanel> panel;
+    return RunBenchmarksAtHome(
+        argc, argv,
+        [&panel] {
+            panel = std::make_unique<BenchPanel>();
+            Form1 = panel.get();
+        },
+        [&panel] {
+            TheCore.reset();
+            Form1 = nullptr;
+            panel.reset();
+        });
 }

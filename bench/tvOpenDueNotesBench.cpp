@@ -122,11 +122,5 @@ BENCHMARK(BM_OpenDueNotesFloor)->Arg(500)->Arg(2000)->Unit(benchmark::kMilliseco
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home(QDir::tempPath() + "/tvbench-home-XXXXXX");
-    UseBenchHome(home.path());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksAtHome(argc, argv);
 }

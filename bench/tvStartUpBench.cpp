@@ -112,14 +112,5 @@ BENCHMARK(BM_StartUpFloor)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home(QDir::tempPath() + "/tvbench-home-XXXXXX");
-    UseBenchHome(home.path());
-    QApplication app(argc, argv);
-    RedirectedSystemFolders folders(home.path() + "/folders");
-    ScopedSystemFolders scoped(&folders);
-    StoreNotes();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksAtHome(argc, argv, StoreNotes);
 }
