@@ -2,7 +2,8 @@
 //   tv-e2e-settings FirstStartDone=1 StartInTray=1 AskBeforeClose=0
 // FirstStartDone counts a start, so that the program asks none of its first start's questions.
 // DueNote=LEFT,TOP,WIDTH,HEIGHT[,ONTOP] adds a note due at every start at that rectangle,
-// always on top when ONTOP is 1, HiddenNote= the same never due, TurnOffNote= the same due and
+// always on top when ONTOP is 1, with the header and text of NoteHeader=T and NoteText=T given
+// before it, HiddenNote= the same never due, TurnOffNote= the same due and
 // turning the computer off by force; TurnOffSeconds=N sets the countdown; ExpectBackColor=C
 // fails unless a note has that colour;
 // DueNotes=N and HiddenNotes=N add N notes of 200 x 150, due at every start or never, spread
@@ -51,6 +52,7 @@ int main(int argc, char** argv)
     core.Vars->OpenUiState();
     core.Vars->OpenSettings();
     core.Vars->LoadSettings();
+    QString noteHeader = QStringLiteral("Due at start"), noteText;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
         const bool on = arg.endsWith("=1");
@@ -88,6 +90,8 @@ int main(int argc, char** argv)
                 return 3;
             }
         }
+        else if (arg.startsWith("NoteHeader=")) noteHeader = QString::fromUtf8(arg.mid(arg.indexOf('=') + 1));
+        else if (arg.startsWith("NoteText=")) noteText = QString::fromUtf8(arg.mid(arg.indexOf('=') + 1));
         else if (arg.startsWith("TurnOffSeconds="))
             core.Vars->TurnOffSeconds = arg.mid(arg.indexOf('=') + 1).toInt();
         else if (arg.startsWith("DueNote=") || arg.startsWith("HiddenNote=") || arg.startsWith("TurnOffNote=")) {
@@ -97,7 +101,8 @@ int main(int argc, char** argv)
             if (rect.size() != 4 && rect.size() != 5) return 2;
             tvOneNote note;
             note.Assign(core.Vars->DefaultNote.get());
-            note.Header = QStringLiteral("Due at start");
+            note.Header = noteHeader;
+            if (!noteText.isNull()) note.Text = noteText;
             note.Left = rect[0].toInt();
             note.Top = rect[1].toInt();
             note.Width = rect[2].toInt();
