@@ -249,6 +249,9 @@ int32_t TNote::Clear()
 void TNote::UpdateElement(tvNoteList* element, const QByteArray& uid, const tvNoteList& note)
 {
     const bool differs = element->Note.IsDifferent(&note.Note);
+    // An element handed back as its own source was changed in place: no comparison sees that
+    // change, so the next automatic save looks at it.
+    if (Loaded && &note == element && !uid.isEmpty()) Changed.insert(uid);
     element->Assign(&note);
     Notify(uid, differs ? NoteChanged : NoteUnchanged, element);
 }

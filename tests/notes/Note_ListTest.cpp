@@ -308,6 +308,31 @@ TEST_F(NoteListTest, FlushIfDirtyWritesChangesMadeInPlace)
     EXPECT_FALSE(reader.Notes[1]->Note.IsDifferent(&expected));
 }
 
+// The tick changes an element in place and stores it with UpdateNote (a reminder that fired):
+// no comparison can see that change, yet the next automatic save must write it.
+TEST_F(NoteListTest, AutomaticSaveWritesAnElementStoredInPlace)
+{
+    auto notes = Loaded(6);
+    tvNoteList& element = *notes->Notes[0];
+    element.Note.Alarm.Block().SetReminderOn(0);
+    element.Note.RemindLaterTicks = 300;
+    ASSERT_EQ(notes->UpdateNote(element.Note.UID, element), 0);
+    const tvOneNote expected = element.Note;
+    for (int i = 1; i <= 5; ++i) {
+        tvNoteList note = Copy(*notes, i);
+        note.Note.Text = QStringLiteral("edit %1").arg(i);
+        ASSERT_EQ(notes->UpdateNote(note.Note.UID, note), 0);
+    }
+    ASSERT_EQ(*Commits, 1) << "one automatic save after five changes";
+    Catcher.reset();
+
+    TNote reader(&Vars, QString(), Path, Clock);
+    ASSERT_EQ(reader.Load(), 0);
+    tvNoteList stored;
+    ASSERT_EQ(reader.GetNote(expected.UID, stored), 0);
+    EXPECT_FALSE(stored.Note.IsDifferent(&expected));
+}
+
 TEST_F(NoteListTest, LoadCloseAndTheStoredOptionRows)
 {
     auto notes = MakeNotes();
