@@ -154,6 +154,11 @@ public:
     virtual void NotesEditorClosed(tvNotesEditorView*) {}
     // Opens the note's desktop window and marks it shown.
     virtual void OpenNoteWindow(const QByteArray& uid, bool quickEdit) { (void)uid, (void)quickEdit; }
+    // Brackets a walk that opens window after window: only the last one that would take the
+    // focus takes it, at the walk's end. True while a close of the program waits, which stops
+    // a walk at its next note.
+    virtual void NoteOpeningWalk(bool begins) { (void)begins; }
+    virtual bool CloseWaiting() { return false; }
     // Closes (when `close`) and unlists the dialog that edits the note; 0, -2 when none does.
     virtual int32_t CloseNoteDialogOfNote(const QByteArray& uid, bool close) { return (void)uid, (void)close, -2; }
     // Set while the editor removes one note under the main lock.
@@ -174,3 +179,21 @@ public:
 
 // The one main panel; null until it exists.
 extern tvMainPanel* Form1;
+
+// Marks a walk of openings on the panel for its scope; a panel gone meanwhile is left alone.
+class tvNoteOpeningWalk {
+public:
+    tvNoteOpeningWalk() : Panel(Form1)
+    {
+        if (Panel) Panel->NoteOpeningWalk(true);
+    }
+    ~tvNoteOpeningWalk()
+    {
+        if (Panel && Panel == Form1) Panel->NoteOpeningWalk(false);
+    }
+    tvNoteOpeningWalk(const tvNoteOpeningWalk&) = delete;
+    tvNoteOpeningWalk& operator=(const tvNoteOpeningWalk&) = delete;
+
+private:
+    tvMainPanel* Panel;
+};

@@ -188,6 +188,8 @@ public:
     QAction* EditorAction() override { return Editor; }
     void NotesEditorClosed(tvNotesEditorView* editor) override;
     void OpenNoteWindow(const QByteArray& uid, bool quickEdit) override;
+    void NoteOpeningWalk(bool begins) override;
+    bool CloseWaiting() override { return CloseDeferred; }
     void SetDeletingNotes(bool on) override { DeletingNotesPtr = on; }
     // Closes the open editor and waits until it has gone, so its layout is stored.
     void CloseNotesEditor();

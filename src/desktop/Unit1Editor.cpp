@@ -41,3 +41,5 @@ void TForm1::CloseNotesEditor()
 }
 
 void TForm1::OpenNoteWindow(const QByteArray& uid, bool quickEdit) { Reminders->OpenNoteWindow(uid, quickEdit); }
+
+void TForm1::NoteOpeningWalk(bool begins) { ReminderSide->OpeningWalk(begins); }

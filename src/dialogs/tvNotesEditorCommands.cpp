@@ -94,16 +94,19 @@ void TNotesEditorF::ShowNoteExecute()
 {
     const std::vector<QByteArray> uids = TakeChosen(ShowNote);
     QPointer<TNotesEditorF> self(this);
-    for (const QByteArray& uid : uids) {
-        if (!Notes || !Form1) break;
-        const int place = NoteRows->FindRow(uid);
-        if (place >= 0 && !CanShowRow(NoteRows->At(place))) continue;
-        tvNoteList note;
-        if (Notes->GetNote(uid, note) != TNote::Ok || note.Shown || note.InEditor) continue;
-        Form1->OpenNoteWindow(uid, false);
-        QCoreApplication::processEvents();
-        // A close of the editor, the panel or the folder may have come in the pump.
-        if (!self) return;
+    {
+        const tvNoteOpeningWalk walk;
+        for (const QByteArray& uid : uids) {
+            if (!Notes || !Form1 || Form1->CloseWaiting()) break;
+            const int place = NoteRows->FindRow(uid);
+            if (place >= 0 && !CanShowRow(NoteRows->At(place))) continue;
+            tvNoteList note;
+            if (Notes->GetNote(uid, note) != TNote::Ok || note.Shown || note.InEditor) continue;
+            Form1->OpenNoteWindow(uid, false);
+            QCoreApplication::processEvents();
+            // A close of the editor, the panel or the folder may have come in the pump.
+            if (!self) return;
+        }
     }
     Activate();
     UpdateActions();

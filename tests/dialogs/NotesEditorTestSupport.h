@@ -92,6 +92,7 @@ public:
     void OpenNoteWindow(const QByteArray& uid, bool) override
     {
         Log << "Open " + QString::fromLatin1(uid);
+        if (Walks > 0) ++OpenedInWalk;
         tvNoteList record;
         if (Core->Notes->GetNote(uid, record) != TNote::Ok) return;
         record.Shown = 1;
@@ -135,12 +136,14 @@ public:
     }
     void SuspendTopmost() override { ++Suspended; }
     void RestoreTopmost() override { ++Restored; }
+    void NoteOpeningWalk(bool begins) override { Walks += begins ? 1 : -1; }
+    bool CloseWaiting() override { return CloseAsked; }
 
     const Clock* Time = nullptr;
     QAction EditorCommand;
     tvNotesEditorView* Open = nullptr;
-    int NewNotes = 0, DueChecks = 0, Suspended = 0, Restored = 0;
-    bool Deleting = false;
+    int NewNotes = 0, DueChecks = 0, Suspended = 0, Restored = 0, Walks = 0, OpenedInWalk = 0;
+    bool Deleting = false, CloseAsked = false;
     QRecursiveMutex Lock;
     QStringList Log;
     std::vector<std::unique_ptr<FakeNoteWindow>> Windows;

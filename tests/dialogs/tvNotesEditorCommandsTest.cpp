@@ -207,6 +207,21 @@ TEST_F(NotesEditorCommandsTest, ShowSkipsOpenNotesAndNotesGoneInItsPump)
     EXPECT_FALSE(editor->HasNoteRow(b));
 }
 
+// Show opens its notes in one walk, which a close of the program waiting stops at its next note.
+TEST_F(NotesEditorCommandsTest, ShowOpensInOneWalkThatAWaitingCloseStops)
+{
+    for (const char* header : {"a", "b", "c", "d"}) Store(header);
+    TNotesEditorF* editor = Open();
+    for (int r = 0; r < 4; ++r) Check(editor->NoteRows, r, true);
+    Panel.AfterOpen = [&] {
+        if (Panel.Log.size() == 2) Panel.CloseAsked = true;
+    };
+    editor->ShowNoteExecute();
+    EXPECT_EQ(Panel.Log.size(), 2);
+    EXPECT_EQ(Panel.OpenedInWalk, 2);
+    EXPECT_EQ(Panel.Walks, 0) << "the walk did not end";
+}
+
 TEST_F(NotesEditorCommandsTest, ACloseInShowsPumpEndsTheCommand)
 {
     Store("a");
