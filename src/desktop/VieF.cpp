@@ -588,20 +588,25 @@ void NoteWindow::PaintBackground()
 {
     if (!Background) return;
     const QSize size = Background->size();
+    const tvImageList* tiles = Tiles && Tiles->Count() > 0 ? Tiles : &BuiltInTiles();
+    const QImage* tile = nullptr;
+    if (Note.Alarm.Block().UseSkin() != 0 && tiles->Count() > 0)
+        tile = &tiles->Images[size_t(TileIndex >= 0 && TileIndex < tiles->Count() ? TileIndex : 0)];
+    // Every layout repaints; a window opening lays out more than once with the same look.
+    const BackgroundLook look{size, tile ? tile->cacheKey() : 0, tile ? 0 : DrawnBackColor};
+    if (look == PaintedBackground && !Background->Bitmap.isNull()) return;
     QImage bitmap(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     QPainter p(&bitmap);
-    const tvImageList* tiles = Tiles && Tiles->Count() > 0 ? Tiles : &BuiltInTiles();
-    if (Note.Alarm.Block().UseSkin() != 0 && tiles->Count() > 0) {
-        const int32_t index = TileIndex >= 0 && TileIndex < tiles->Count() ? TileIndex : 0;
-        const QImage& tile = tiles->Images[size_t(index)];
+    if (tile) {
         for (int32_t row = 0; row <= size.height() / TileSize; ++row)
             for (int32_t column = 0; column <= size.width() / TileSize; ++column)
-                p.drawImage(column * TileSize, row * TileSize, tile);
+                p.drawImage(column * TileSize, row * TileSize, *tile);
     } else {
         p.fillRect(bitmap.rect(), tvQColor(DrawnBackColor));
     }
     p.end();
     Background->Bitmap = bitmap;
+    PaintedBackground = look;
     Background->update();
 }
 

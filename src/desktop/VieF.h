@@ -228,6 +228,14 @@ public:
     int32_t BlinkBackColor = 0, VipBackColor = 0, VipHeaderColor = 0;
     // The colours drawn; the blink changes these, never the note's.
     int32_t DrawnBackColor = 0, DrawnHeaderColor = 0;
+    // What the background bitmap was last painted from.
+    struct BackgroundLook {
+        QSize Size;
+        qint64 Tile = 0;
+        int32_t Color = 0;
+        bool operator==(const BackgroundLook&) const = default;
+    };
+    BackgroundLook PaintedBackground;
     int32_t MinTrackWidth = 0, MinTrackHeight = 0;
     int32_t MonitorNumber = -1;
     QRect MonitorRect;
