@@ -144,14 +144,15 @@ void BM_FadeOpenWindowsAtOneTick(benchmark::State& state)
         for (auto& entry : entries) entry->IdleTicks = vars->HoverTicks;
         panel->Reminders->UpdateHoverTransparency();
         // The one under the pointer may stay.
-        for (int faded = 0, round = 0; faded < count - 1; ++round) {
-            if (round > 100000) {
-                state.SkipWithError("the fades did not end");
-                return;
-            }
+        int faded = 0;
+        for (int round = 0; faded < count - 1 && round < 100000; ++round) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
             faded = 0;
             for (auto& entry : entries) faded += entry->Window->DisplayState == tvNoteWindowOps::StateFaded ? 1 : 0;
+        }
+        if (faded < count - 1) {
+            state.SkipWithError("the fades did not end");
+            break;
         }
         state.PauseTiming();
         for (auto& entry : entries) {

@@ -104,7 +104,8 @@ private:
     int32_t StepsDone = 0;
     double FadeValue = 0.0;
     double FadeStepSize = 0.0;
-    // Sets start, start - step, ... while the steps last; stops early on the stop flag.
+    // Without a worker: sets start, start - step, ... while the steps last, waiting on the
+    // calling thread between them; stops early on the stop flag.
     void FadeLoop(double start, double step);
     // The fade of operations 0 and 4 from AlphaMax over `range`; settings of 0 steps are
     // stored as `stepsWhenZero`.
@@ -123,7 +124,7 @@ private:
     std::unique_ptr<QThread> Worker;
 };
 
-// One request: a window and an operation, and the thread once started.
+// One request: a window and an operation, and its runner once started.
 class tvSyncNoteAction {
 public:
     tvSyncNoteAction() = default;
@@ -166,7 +167,7 @@ public:
     void DisposeAfterCall(tvNoteWindowOps* window, std::function<void()> dispose);
     // An operation on the window runs further up the stack.
     bool IsRunning(const tvNoteWindowOps* window) const;
-    // Fades being stepped right now.
+    // Fades started and not ended yet, all stepped by the one fade timer.
     int RunningFades() const;
 
     std::vector<std::unique_ptr<tvSyncNoteAction>> Items;
