@@ -8,12 +8,16 @@
 #include "SelLang.h"
 #include "SystemFolders.h"
 #include "Unit1.h"
+#include "tvNoteWindowOps.h"
 #include "tvNotesMainClasses.h"
+#include "tvReminderLoop.h"
 #include "tvScheduleBlock.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 
@@ -117,6 +121,81 @@ void BM_OpenDueNotesFloor(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_OpenDueNotesFloor)->Arg(500)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The hover fades of N open windows that all come due at one tick, until every window is
+// faded, beside its floor: one loop that steps the opacity of N plain tool windows 21 times,
+// 5 ms apart, as a fade with the default settings does.
+void BM_FadeOpenWindowsAtOneTick(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    DueHome& home = HomeFor(count);
+    const ScopedSystemFolders scoped(&home.Folders);
+    auto panel = std::make_unique<TForm1>();
+    Form1 = panel.get();
+    panel->FormCreate();
+    Settle();
+    panel->Timer1->stop();
+    MVARS* vars = panel->Vars();
+    auto& entries = *panel->Reminders->NoteWindows;
+    if (panel->EndedAtStartUp() || int(entries.size()) != count) state.SkipWithError("the due notes did not open");
+    vars->UseAnimation = true;
+    vars->UseAlpha = true;
+    for (auto _ : state) {
+        for (auto& entry : entries) entry->IdleTicks = vars->HoverTicks;
+        panel->Reminders->UpdateHoverTransparency();
+        // The one under the pointer may stay.
+        int faded = 0;
+        for (int round = 0; faded < count - 1 && round < 100000; ++round) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+            faded = 0;
+            for (auto& entry : entries) faded += entry->Window->DisplayState == tvNoteWindowOps::StateFaded ? 1 : 0;
+        }
+        if (faded < count - 1) {
+            state.SkipWithError("the fades did not end");
+            break;
+        }
+        state.PauseTiming();
+        for (auto& entry : entries) {
+            tvNoteWindowOps* window = entry->Window.get();
+            window->DisplayState = tvNoteWindowOps::StateShown;
+            window->Opaque = true;
+            window->Faded = false;
+        }
+        Settle();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    panel.reset();
+    Form1 = nullptr;
+    Settle();
+}
+BENCHMARK(BM_FadeOpenWindowsAtOneTick)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FadeOpenWindowsFloor(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    std::vector<std::unique_ptr<QWidget>> windows;
+    for (int i = 0; i < count; ++i) {
+        auto w = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        w->setGeometry((i * 37) % 1600, (i * 53) % 900, NoteWidth, NoteHeight);
+        w->setAttribute(Qt::WA_ShowWithoutActivating);
+        w->show();
+        windows.push_back(std::move(w));
+    }
+    Settle();
+    constexpr int Steps = 21;
+    for (auto _ : state) {
+        for (int step = 0; step < Steps; ++step) {
+            for (auto& w : windows) w->setWindowOpacity((255 - step * 7.75) / 255.0);
+            if (step + 1 == Steps) break;
+            QElapsedTimer wait;
+            wait.start();
+            while (wait.elapsed() < 5) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_FadeOpenWindowsFloor)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "MLanguage.h"
 #include "MVARS.h"
+#include "tvFadeTimer.h"
 #include "tvGMainVars.h"
 #include "tvGuiHandover.h"
 #include "tvNoteWindowOps.h"
@@ -23,19 +24,28 @@ int32_t ClampAlpha(double value)
 
 // ---- tvNotesAnim ----
 
-tvNotesAnim::tvNotesAnim(int32_t operation, tvNoteWindowOps* window, tvGuiHandover* handover)
-    : Operation(operation), Window(window), Handover(handover)
+tvNotesAnim::tvNotesAnim(int32_t operation, tvNoteWindowOps* window, tvGuiHandover* handover, tvFadeTimer* fades)
+    : Operation(operation), Window(window), Handover(handover), Fades(fades)
 {
 }
 
 tvNotesAnim::~tvNotesAnim()
 {
-    if (isRunning()) {
-        requestInterruption();
-        // Its operation may still wait to be served; it runs now, told to stop.
-        if (!Calling) Handover->ServeUntil(Ended);
+    if (Joined) {
+        if (!Ended && !OnStack()) {
+            RequestInterruption();
+            RunOut();
+        }
+        Fades->Leave(this);
     }
-    wait();
+    if (Worker) {
+        if (Worker->isRunning()) {
+            RequestInterruption();
+            // Its operation may still wait to be served; it runs now, told to stop.
+            if (!Calling) Handover->ServeUntil(Ended);
+        }
+        Worker->wait();
+    }
 }
 
 void tvNotesAnim::SetStopped()
@@ -50,15 +60,46 @@ bool tvNotesAnim::IsStopped()
     return Stopped;
 }
 
-void tvNotesAnim::run()
+bool tvNotesAnim::IsFade() const { return Operation == naFadeToMinimum || Operation == naFadeOutAndHide; }
+
+void tvNotesAnim::Start()
 {
-    if (Window && (Operation == naFadeToMinimum || Operation == naFadeOutAndHide))
-        RunFadeInSteps();
-    else if (Window && Operation != naNone)
-        Handover->Run([this] { RunOperation(); });
+    if (Joined || Worker) return;
+    if (Window && IsFade() && Fades) {
+        Joined = true;
+        Fades->Join(this);
+        return;
+    }
+    Worker.reset(QThread::create([this] { Run(); }));
+    Worker->start(QThread::LowPriority);
+}
+
+void tvNotesAnim::Run()
+{
+    if (Window && Operation != naNone) Handover->Run([this] { RunOperation(); });
     Operation = naNone;
     SetStopped();
     Handover->MarkEnded(Ended);
+}
+
+void tvNotesAnim::RunOut()
+{
+    if (OnStack()) return;
+    if (Worker) {
+        Handover->ServeUntil(Ended);
+        Worker->wait();
+        return;
+    }
+    if (!Joined || Ended) return;
+    // Told to stop, the fade takes the step it waits for and goes to its end state.
+    SetStopped();
+    FadeRound();
+}
+
+bool tvNotesAnim::TimerStep()
+{
+    if (Ended || OnStack()) return !Ended;
+    return FadeRound();
 }
 
 void tvNotesAnim::RunAtOnce(tvNoteWindowOps* window, int32_t operation)
@@ -76,19 +117,29 @@ void tvNotesAnim::RunEdge()
     Window->EdgeRequest = outer;
 }
 
-// The fades hand each step to the GUI thread on its own and wait between steps here, so
-// that the GUI thread serves events, and every other window's fade, meanwhile.
-void tvNotesAnim::RunFadeInSteps()
+// The fades take one step per round of the fade timer and wait between steps outside the
+// GUI thread's work, so that it serves events, and every other window's fade, meanwhile.
+bool tvNotesAnim::FadeRound()
 {
-    bool going = false;
-    Handover->Run([this, &going] { going = FadeStep(FadeBegin); });
-    while (going) {
-        if (isInterruptionRequested()) SetStopped();
-        if (IsStopped()) break;
-        QThread::usleep(unsigned(StepDelay) * 100u);
-        Handover->Run([this, &going] { going = FadeStep(FadeNext); });
-    }
-    Handover->Run([this] { FadeStep(FadeEnd); });
+    const bool going = FadeStep(FadeBegun ? FadeNext : FadeBegin);
+    FadeBegun = true;
+    // The owner went while the step ran (it let events run): nothing more is done.
+    if (Fades && Fades->IsAbandoned()) return false;
+    if (IsInterruptionRequested()) SetStopped();
+    if (going && !IsStopped()) return true;
+    EndFadeRequest();
+    return false;
+}
+
+void tvNotesAnim::EndFadeRequest()
+{
+    Ending = true;
+    FadeStep(FadeEnd);
+    Ending = false;
+    Operation = naNone;
+    SetStopped();
+    Ended = true;
+    if (Fades) Fades->Leave(this);
 }
 
 bool tvNotesAnim::FadeStep(FadePhase phase)
@@ -193,7 +244,7 @@ void tvNotesAnim::FadeLoop(double start, double step)
         Window->SetAlpha(ClampAlpha(c));
         c -= step;
         if (c < 0) break;
-        if (isInterruptionRequested()) {
+        if (IsInterruptionRequested()) {
             SetStopped();
             break;
         }
@@ -285,15 +336,15 @@ void tvNotesAnim::ShrinkAndHide()
 
 tvSyncNoteAction::~tvSyncNoteAction() = default;
 
-void tvSyncNoteAction::Start(tvGuiHandover* handover, std::function<void(tvNotesAnim*)> afterCall)
+void tvSyncNoteAction::Start(tvGuiHandover* handover, tvFadeTimer* fades, std::function<void(tvNotesAnim*)> afterCall)
 {
     if (Thread || After || !Window || Operation < naFadeToMinimum || Operation > naShrinkAndHide) return;
-    Thread = std::make_unique<tvNotesAnim>(Operation, Window, handover);
+    Thread = std::make_unique<tvNotesAnim>(Operation, Window, handover, fades);
     Thread->AfterCall = std::move(afterCall);
-    Thread->start(QThread::LowPriority);
+    Thread->Start();
 }
 
-void tvSyncNoteAction::Cancel(tvGuiHandover* handover)
+void tvSyncNoteAction::Cancel()
 {
     if (!Thread) {
         Window = nullptr;
@@ -301,30 +352,28 @@ void tvSyncNoteAction::Cancel(tvGuiHandover* handover)
         After = nullptr;
         return;
     }
-    if (Thread->IsStopped() && !Thread->InCall()) return;
+    if (Thread->IsStopped() && !Thread->OnStack()) return;
     Thread->SetStopped();
     // Waiting for a call that runs further up this stack would never end.
-    if (Thread->InCall()) {
+    if (Thread->OnStack()) {
         Window = nullptr;
         Operation = naNone;
         return;
     }
-    handover->ServeUntil(Thread->Ended);
-    Thread->wait();
+    Thread->RunOut();
     if (Window && Window->IsBusy()) Window->Unlock();
     Window = nullptr;
     Operation = naNone;
     Thread.reset();
 }
 
-bool tvSyncNoteAction::TryFinish(tvGuiHandover* handover)
+bool tvSyncNoteAction::TryFinish()
 {
     if (Thread) {
-        if (Thread->InCall() || !Thread->IsStopped()) return false;
+        if (Thread->OnStack() || !Thread->IsStopped()) return false;
         Operation = naNone;
-        Thread->requestInterruption();
-        handover->ServeUntil(Thread->Ended);
-        Thread->wait();
+        Thread->RequestInterruption();
+        Thread->RunOut();
         if (Window && Window->IsBusy()) Window->Unlock();
         Window = nullptr;
         Thread.reset();
@@ -335,19 +384,26 @@ bool tvSyncNoteAction::TryFinish(tvGuiHandover* handover)
 
 // ---- tvThreadOperations ----
 
-tvThreadOperations::tvThreadOperations() : Handover(std::make_unique<tvGuiHandover>()) {}
+tvThreadOperations::tvThreadOperations()
+    : Handover(std::make_unique<tvGuiHandover>()),
+      Fades(std::make_unique<tvFadeTimer>(std::chrono::microseconds(tvNotesAnim::StepDelay * 100)))
+{
+}
 
 tvThreadOperations::~tvThreadOperations()
 {
     Clear();
-    if (!Items.empty()) {
-        // Operations still running further up the stack: freeing their threads or the
-        // hand-over under them would crash the return path, so both are left behind.
+    if (!Items.empty() || Fades->IsWalking()) {
+        // Operations still running further up the stack: freeing their threads, the
+        // hand-over or the fade timer under them would crash the return path, so all are
+        // left behind, and the timer steps nothing more.
         for (auto& item : Items) {
-            item->Thread->AfterCall = nullptr;
+            if (item->Thread) item->Thread->AfterCall = nullptr;
             (void)item.release();
         }
         (void)Handover.release();
+        Fades->Abandon();
+        (void)Fades.release();
     }
 }
 
@@ -358,6 +414,8 @@ bool tvThreadOperations::IsRunning(const tvNoteWindowOps* window) const
     }
     return false;
 }
+
+int tvThreadOperations::RunningFades() const { return Fades->Count(); }
 
 int32_t tvThreadOperations::Add(tvNoteWindowOps* window, int32_t operation)
 {
@@ -371,7 +429,7 @@ int32_t tvThreadOperations::Add(tvNoteWindowOps* window, int32_t operation)
         const bool onWindow = item->Window == window || (item->Thread && item->Thread->Window == window);
         if (!window || !onWindow) continue;
         if (item->Thread && item->Thread->InCall()) running = item->Thread.get();
-        item->Cancel(Handover.get());
+        item->Cancel();
     }
     --Walking;
     Adds.erase(std::find(Adds.begin(), Adds.end(), &self));
@@ -384,7 +442,7 @@ int32_t tvThreadOperations::Add(tvNoteWindowOps* window, int32_t operation)
     tvSyncNoteAction* raw = request.get();
     Items.push_back(std::move(request));
     const int32_t index = int32_t(Items.size()) - 1;
-    raw->Start(Handover.get(), [this](tvNotesAnim* thread) { OnCallReturned(thread); });
+    raw->Start(Handover.get(), Fades.get(), [this](tvNotesAnim* thread) { OnCallReturned(thread); });
     return index;
 }
 
@@ -393,7 +451,7 @@ void tvThreadOperations::Reap()
     if (Walking > 0) return;
     ++Walking;
     for (size_t i = 0; i < Items.size();) {
-        if (Items[i]->TryFinish(Handover.get())) Items.erase(Items.begin() + std::ptrdiff_t(i));
+        if (Items[i]->TryFinish()) Items.erase(Items.begin() + std::ptrdiff_t(i));
         else ++i;
     }
     --Walking;
@@ -405,7 +463,7 @@ void tvThreadOperations::Clear()
     for (size_t i = 0; i < Items.size(); ++i) {
         tvSyncNoteAction* item = Items[i].get();
         item->After = nullptr;
-        if (item->Thread && item->Thread->InCall()) {
+        if (item->Thread && item->Thread->OnStack()) {
             item->Thread->SetStopped();
             continue;
         }
@@ -431,8 +489,8 @@ bool tvThreadOperations::RemoveWindow(tvNoteWindowOps* window)
         tvSyncNoteAction* item = Items[i].get();
         const bool onWindow = item->Window == window || (item->Thread && item->Thread->Window == window);
         if (!onWindow) continue;
-        item->Cancel(Handover.get());
-        if (item->Thread && !item->Thread->InCall()) item->TryFinish(Handover.get());
+        item->Cancel();
+        if (item->Thread && !item->Thread->OnStack()) item->TryFinish();
         // Nothing that outlives this call may reach the window again.
         item->Window = nullptr;
         item->Operation = naNone;
@@ -458,7 +516,7 @@ void tvThreadOperations::OnCallReturned(tvNotesAnim* thread)
         tvSyncNoteAction* item = Items[i].get();
         if (item->After != thread) continue;
         item->After = nullptr;
-        item->Start(Handover.get(), [this](tvNotesAnim* t) { OnCallReturned(t); });
+        item->Start(Handover.get(), Fades.get(), [this](tvNotesAnim* t) { OnCallReturned(t); });
     }
     for (size_t i = 0; i < Disposals.size();) {
         if (IsRunning(Disposals[i].Window)) {

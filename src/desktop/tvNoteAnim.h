@@ -1,7 +1,8 @@
 #pragma once
-// The animation worker: every transition of a note window is one request, run by a
-// short-lived low-priority thread that hands the whole operation to the GUI thread and
-// waits for it. The operation looks at the thread's stop flag between its steps.
+// The animation worker: every transition of a note window is one request. The fades are
+// stepped on the GUI thread by one timer shared by all of them; each other operation is run
+// by a short-lived low-priority thread that hands the whole operation to the GUI thread and
+// waits for it. An operation looks at the request's stop flag between its steps.
 #include <QMutex>
 #include <QString>
 #include <QThread>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+class tvFadeTimer;
 class tvGuiHandover;
 class tvNoteWindowOps;
 
@@ -24,7 +26,7 @@ enum tvNoteAnimOp : int32_t {
     naShrinkAndHide = 5
 };
 
-class tvNotesAnim : public QThread {
+class tvNotesAnim {
 public:
     // The options dialog's fastest setting gives 30 steps; a damaged store never gives more.
     static constexpr int32_t MaxFadeSteps = 30;
@@ -34,18 +36,35 @@ public:
     static constexpr int32_t HintCaption = 238;
     static constexpr qsizetype MaxHintLength = 600;
 
-    // Not started; the caller starts it.
-    tvNotesAnim(int32_t operation, tvNoteWindowOps* window, tvGuiHandover* handover);
-    ~tvNotesAnim() override;
+    // Not started; the caller starts it. Fades are stepped by `fades`.
+    tvNotesAnim(int32_t operation, tvNoteWindowOps* window, tvGuiHandover* handover, tvFadeTimer* fades = nullptr);
+    ~tvNotesAnim();
+    tvNotesAnim(const tvNotesAnim&) = delete;
+    tvNotesAnim& operator=(const tvNotesAnim&) = delete;
 
     void SetStopped();
     bool IsStopped();
+    // The owner is going: the operation stops at its next step.
+    void RequestInterruption() { Interrupted = true; }
+    bool IsInterruptionRequested() const { return Interrupted; }
+
+    // A fade joins the fade timer; any other operation gets its worker thread.
+    void Start();
+    // GUI side: the request ends now. A worker's pending call is served and the worker
+    // waited for; a fade takes the step it waits for and then its end state. Never for a
+    // request whose call runs further up the stack.
+    void RunOut();
+    // GUI side, the fade timer's round: the fade's next step; false once it has ended.
+    bool TimerStep();
 
     // Without a worker: the operation on the calling thread, now.
     static void RunAtOnce(tvNoteWindowOps* window, int32_t operation);
 
     // GUI side: the operation is running right now, further up the stack.
     bool InCall() const { return Calling; }
+    // GUI side: its operation or its end (with AfterCall) runs further up the stack, so it
+    // may be neither waited for nor freed.
+    bool OnStack() const { return Calling || Ending; }
     // GUI side: runs after the operation returned, still on the GUI thread.
     std::function<void(tvNotesAnim*)> AfterCall;
     // Set by the worker as its very last act.
@@ -62,16 +81,18 @@ public:
     void FadeOutAndHide();
     void ShrinkAndHide();
 
-protected:
-    void run() override;
-
 private:
+    // The worker thread's body.
+    void Run();
     void RunOperation();
     // The window's pending edge animation, with this request as the one its slides watch.
     void RunEdge();
     // Operations 0 and 4 by steps: each step is one call on the GUI thread.
     enum FadePhase { FadeBegin, FadeNext, FadeEnd };
-    void RunFadeInSteps();
+    bool IsFade() const;
+    // The step the fade waits for; then its end state when it is done or told to stop.
+    bool FadeRound();
+    void EndFadeRequest();
     // GUI side: true while more steps are to come.
     bool FadeStep(FadePhase phase);
     bool BeginFade();
@@ -83,7 +104,8 @@ private:
     int32_t StepsDone = 0;
     double FadeValue = 0.0;
     double FadeStepSize = 0.0;
-    // Sets start, start - step, ... while the steps last; stops early on the stop flag.
+    // Without a worker: sets start, start - step, ... while the steps last, waiting on the
+    // calling thread between them; stops early on the stop flag.
     void FadeLoop(double start, double step);
     // The fade of operations 0 and 4 from AlphaMax over `range`; settings of 0 steps are
     // stored as `stepsWhenZero`.
@@ -92,11 +114,17 @@ private:
 
     bool Stopped = false;
     QMutex StopLock;
+    std::atomic<bool> Interrupted{false};
     bool Calling = false;
+    bool Ending = false;
+    bool FadeBegun = false;
+    bool Joined = false;
     tvGuiHandover* Handover;
+    tvFadeTimer* Fades;
+    std::unique_ptr<QThread> Worker;
 };
 
-// One request: a window and an operation, and the thread once started.
+// One request: a window and an operation, and its runner once started.
 class tvSyncNoteAction {
 public:
     tvSyncNoteAction() = default;
@@ -104,9 +132,9 @@ public:
     tvSyncNoteAction(const tvSyncNoteAction&) = delete;
     tvSyncNoteAction& operator=(const tvSyncNoteAction&) = delete;
 
-    void Start(tvGuiHandover* handover, std::function<void(tvNotesAnim*)> afterCall);
-    void Cancel(tvGuiHandover* handover);
-    bool TryFinish(tvGuiHandover* handover);
+    void Start(tvGuiHandover* handover, tvFadeTimer* fades, std::function<void(tvNotesAnim*)> afterCall);
+    void Cancel();
+    bool TryFinish();
 
     tvNoteWindowOps* Window = nullptr;
     int32_t Operation = naNone;
@@ -139,6 +167,8 @@ public:
     void DisposeAfterCall(tvNoteWindowOps* window, std::function<void()> dispose);
     // An operation on the window runs further up the stack.
     bool IsRunning(const tvNoteWindowOps* window) const;
+    // Fades started and not ended yet, all stepped by the one fade timer.
+    int RunningFades() const;
 
     std::vector<std::unique_ptr<tvSyncNoteAction>> Items;
 
@@ -146,6 +176,7 @@ private:
     void OnCallReturned(tvNotesAnim* thread);
 
     std::unique_ptr<tvGuiHandover> Handover;
+    std::unique_ptr<tvFadeTimer> Fades;
     struct Disposal {
         tvNoteWindowOps* Window;
         std::function<void()> Dispose;

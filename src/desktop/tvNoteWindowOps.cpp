@@ -14,5 +14,5 @@ void tvNoteWindowOps::StoreNote()
 
 bool tvNoteWindowOps::EdgeStopped() const
 {
-    return EdgeRequest && (EdgeRequest->IsStopped() || EdgeRequest->isInterruptionRequested());
+    return EdgeRequest && (EdgeRequest->IsStopped() || EdgeRequest->IsInterruptionRequested());
 }

@@ -7,6 +7,7 @@
 #include "SelLang.h"
 #include "SystemFolders.h"
 #include "tvImageControl.h"
+#include "tvNoteAnim.h"
 #include "tvNotesMainClasses.h"
 #include "tvPanelSkin.h"
 #include "tvScheduleBlock.h"
@@ -775,6 +776,52 @@ TEST_F(PanelTest, CloseDuringTheStartsOpeningsStopsTheWalk)
     // The notes the walk did not reach come due at the next start.
     Start();
     EXPECT_GE(int(Panel->NoteWindows().size()), Count - 7);
+}
+
+// With animation on, a close asked for during Show All while the windows it opened fade
+// stops the walk at its next note; the shut-down ends the running fades and stores every note.
+TEST_F(PanelTest, CloseDuringShowAllWhileWindowsFadeStopsTheWalk)
+{
+    constexpr int Count = 40;
+    TForm1* panel = Start([](MVARS& v) {
+        v.AskBeforeClose = false;
+        v.UseAnimation = true;
+        v.UseAlpha = true;
+    });
+    Settle();
+    for (int i = 0; i < Count; ++i) {
+        tvOneNote note;
+        note.Header = QStringLiteral("closed %1").arg(i);
+        note.Left = 20 + (i * 37) % 900;
+        note.Top = 20 + (i * 53) % 600;
+        note.Width = 160;
+        note.Height = 120;
+        ASSERT_FALSE(panel->Notes()->AddNewNote(note).isEmpty());
+    }
+    panel->Vars()->MessageDlg->QueueNextAnswer(tvTVMessageDlg::IdYes);
+    int pumps = 0, fadingAtClose = 0;
+    panel->ReminderSide->AfterPump = [&] {
+        ++pumps;
+        if (pumps == 10) {
+            // The hover fades of the windows opened so far come due, as at a tick in the walk.
+            for (const auto& entry : *panel->Reminders->NoteWindows) entry->IdleTicks = panel->Vars()->HoverTicks;
+            panel->Reminders->UpdateHoverTransparency();
+        }
+        if (pumps == 13) {
+            fadingAtClose = panel->Reminders->Animations->RunningFades();
+            panel->CloseCommand();
+        }
+    };
+    panel->ShowAllExecute();
+    EXPECT_GT(fadingAtClose, 0) << "no fade ran when the close came";
+    EXPECT_LE(pumps, 15) << "the walk went on after the close";
+    EXPECT_LT(int(panel->NoteWindows().size()), Count);
+    for (int i = 0; i < 100 && !panel->ShutDownDone(); ++i) QTest::qWait(10);
+    EXPECT_TRUE(panel->ShutDownDone());
+    EXPECT_EQ(panel->ExitCode(), 0);
+    Panel.reset();
+    Form1 = nullptr;
+    EXPECT_EQ(StoredNotes(), Count);
 }
 
 // A close by a signal or the session's end with a full disk asks nothing, since nobody may be

@@ -3,7 +3,10 @@
 #include "tvNoteAnim.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QTest>
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 #include <QThread>
@@ -287,6 +290,134 @@ TEST_F(NoteAnimTest, WindowRemovedWhileANewRequestWaitsGetsNoRequest)
         if (item->Thread) EXPECT_NE(item->Thread->Window, raw);
     }
     Operations.Clear();
+}
+
+} // namespace
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// A window that notes when each opacity was set.
+class TimedWindow : public FakeNoteWindow {
+public:
+    void SetAlpha(int32_t alpha) override
+    {
+        FakeNoteWindow::SetAlpha(alpha);
+        Times.push_back(SteadyClock::now());
+    }
+    std::vector<SteadyClock::time_point> Times;
+};
+
+int ThreadsOfThisProcess() { return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+
+const std::vector<int32_t> ToMinimum{255, 247, 239, 231, 224, 216, 208, 200, 193, 185, 177,
+                                     169, 162, 154, 146, 138, 131, 123, 115, 107, 100};
+const std::vector<int32_t> OutAndHide{255, 242, 229, 216, 204, 191, 178, 165, 153, 140,
+                                      127, 114, 102, 89, 76, 63, 51, 38, 25, 12};
+
+// Hundreds of fades at once share one timer on the GUI thread: no thread each, every window
+// gets the written values at least the step delay apart, and each ends in its state.
+TEST_F(NoteAnimTest, ManyWindowsFadeOnOneTimerWithTheWrittenSteps)
+{
+    constexpr int Count = 200;
+    Vars.UseAnimation = true;
+    std::vector<std::unique_ptr<TimedWindow>> windows;
+    const int threadsBefore = ThreadsOfThisProcess();
+    for (int i = 0; i < Count; ++i) {
+        windows.push_back(std::make_unique<TimedWindow>());
+        windows.back()->Vars = &Vars;
+        Operations.Add(windows.back().get(), i % 2 == 0 ? naFadeToMinimum : naFadeOutAndHide);
+    }
+    EXPECT_EQ(Operations.RunningFades(), Count);
+    int mostThreads = 0;
+    ASSERT_TRUE(Serve([&] {
+        mostThreads = std::max(mostThreads, ThreadsOfThisProcess());
+        return std::all_of(windows.begin(), windows.end(), [](const auto& w) {
+            return w->DisplayState == tvNoteWindowOps::StateFaded || w->DisplayState == tvNoteWindowOps::StateHidden;
+        });
+    }));
+    EXPECT_LE(mostThreads, threadsBefore + 2) << "the fades ran on threads of their own";
+    EXPECT_EQ(Operations.RunningFades(), 0);
+    const auto delay = std::chrono::microseconds(tvNotesAnim::StepDelay * 100);
+    for (int i = 0; i < Count; ++i) {
+        const TimedWindow& w = *windows[size_t(i)];
+        const bool out = i % 2 == 1;
+        SCOPED_TRACE(i);
+        EXPECT_EQ(w.Alphas, out ? OutAndHide : ToMinimum);
+        EXPECT_EQ(w.DisplayState, out ? tvNoteWindowOps::StateHidden : tvNoteWindowOps::StateFaded);
+        EXPECT_EQ(w.Hidden, out);
+        EXPECT_TRUE(w.Faded);
+        EXPECT_FALSE(w.IsBusy());
+        // The end value of the fade to the minimum follows its last step at once.
+        const size_t steps = out ? w.Times.size() : w.Times.size() - 1;
+        for (size_t k = 1; k < steps; ++k) EXPECT_GE(w.Times[k] - w.Times[k - 1], delay) << "step " << k;
+    }
+}
+
+// A fade told to stop, cancelled by a newer request or left by its owner takes the step it
+// waits for, then goes to its end state; nothing else is set afterwards.
+TEST_F(NoteAnimTest, FadeStoppedMidwayTakesItsNextStepThenEnds)
+{
+    Vars.UseAnimation = true;
+    struct Case {
+        const char* Name;
+        int32_t Operation;
+        int Action; // 0 stop flag, 1 newer request, 2 owner goes
+        std::vector<int32_t> Alphas;
+        int32_t State;
+    } cases[] = {
+        {"stop flag", naFadeToMinimum, 0, {255, 247, 239, 231, 100}, tvNoteWindowOps::StateFaded},
+        {"stop flag, fade-out", naFadeOutAndHide, 0, {255, 242, 229, 216}, tvNoteWindowOps::StateHidden},
+        {"newer request", naFadeToMinimum, 1, {255, 247, 239, 231, 100, 255}, tvNoteWindowOps::StateShown},
+        {"owner goes", naFadeToMinimum, 2, {255, 247, 239, 231, 100}, tvNoteWindowOps::StateFaded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FakeNoteWindow window;
+        window.Vars = &Vars;
+        auto operations = std::make_unique<tvThreadOperations>();
+        const int32_t index = operations->Add(&window, c.Operation);
+        ASSERT_TRUE(Serve([&] { return window.Alphas.size() == 3; }));
+        if (c.Action == 0) operations->Items[size_t(index)]->Thread->SetStopped();
+        if (c.Action == 1) operations->Add(&window, naShowOpaque);
+        if (c.Action == 2) operations.reset();
+        ASSERT_TRUE(Serve([&] { return window.DisplayState == c.State && !window.IsBusy(); }));
+        // Further rounds of the timer would show here.
+        QTest::qWait(30);
+        EXPECT_EQ(window.Alphas, c.Alphas);
+        EXPECT_EQ(window.DisplayState, c.State);
+        if (operations) {
+            EXPECT_EQ(operations->RunningFades(), 0);
+        }
+    }
+}
+
+// A window that goes in the middle of its fade (the sweep destroys it) gets its end state
+// before it goes and is not reached afterwards; the other windows' fades run on.
+TEST_F(NoteAnimTest, WindowGoneMidFadeIsLeftAlone)
+{
+    Vars.UseAnimation = true;
+    auto gone = std::make_unique<FakeNoteWindow>();
+    gone->Vars = &Vars;
+    FakeNoteWindow* raw = gone.get();
+    Operations.Add(raw, naFadeToMinimum);
+    Operations.Add(&Other, naFadeToMinimum);
+    ASSERT_TRUE(Serve([&] { return raw->Alphas.size() == 3; }));
+    EXPECT_FALSE(Operations.RemoveWindow(raw));
+    EXPECT_EQ(raw->Alphas, (std::vector<int32_t>{255, 247, 239, 231, 100}));
+    EXPECT_EQ(raw->DisplayState, tvNoteWindowOps::StateFaded);
+    EXPECT_FALSE(raw->IsBusy());
+    gone.reset();
+    for (const auto& item : Operations.Items) {
+        EXPECT_NE(item->Window, raw);
+        if (item->Thread) {
+            EXPECT_NE(item->Thread->Window, raw);
+        }
+    }
+    EXPECT_EQ(Operations.RunningFades(), 1);
+    ASSERT_TRUE(Serve([&] { return Other.DisplayState == tvNoteWindowOps::StateFaded; }));
+    EXPECT_EQ(Other.Alphas, ToMinimum);
 }
 
 } // namespace
