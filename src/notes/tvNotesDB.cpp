@@ -105,6 +105,17 @@ bool ParseInt64(const char* text, int64_t& value)
 
 enum LoadColumn { ColID, ColUID, ColCreate, ColChange, ColLastAcc, ColData };
 
+// Most notes have the fonts and the sound of the one before: one copy of such a text serves all.
+void ShareTexts(tvOneNote& note, const tvOneNote& previous)
+{
+    auto share = [](QString& text, const QString& other) {
+        if (!text.isEmpty() && text == other) text = other;
+    };
+    share(note.HeaderFont.Font.Name, previous.HeaderFont.Font.Name);
+    share(note.TextFont.Font.Name, previous.TextFont.Font.Name);
+    share(note.SoundFile, previous.SoundFile);
+}
+
 // What the table columns hold: the note's times.
 void TakeTimes(tvInnerNote& entry, const tvOneNote& note)
 {
@@ -224,8 +235,8 @@ void tvNotesDB::RebuildIndex()
 {
     Index.clear();
     Index.reserve(qsizetype(Cache.size()));
-    for (const auto& entry : Cache)
-        if (!Index.contains(entry->UID)) Index.insert(entry->UID, entry.get());
+    // From the back, so that the first entry of a UID is the one that stays.
+    for (auto entry = Cache.rbegin(); entry != Cache.rend(); ++entry) Index.insert((*entry)->UID, entry->get());
 }
 
 void tvNotesDB::Queue(tvInnerNote& entry)
@@ -260,7 +271,9 @@ void tvNotesDB::TakeNote(const tvOneNote& note)
     if (entry.Dirty) Queue(entry);
 }
 
-int32_t tvNotesDB::LoadCache()
+int32_t tvNotesDB::LoadCache() { return ReadRows(nullptr); }
+
+int32_t tvNotesDB::ReadRows(tvNoteListItems* items)
 {
     if (!IsOpen) return ErrNotOpen;
     // Filled aside, so that a failed read leaves the cache as it was.
@@ -269,8 +282,10 @@ int32_t tvNotesDB::LoadCache()
     try {
         CppSQLite3Statement rows(DB, LoadSql);
         std::vector<uint8_t> buffer;
+        const ReadingOfClock now(*TheClock);
+        const tvOneNote* previous = nullptr;
         while (rows.Step()) {
-            const int32_t rc = ReadCacheRow(rows, buffer, loaded);
+            const int32_t rc = ReadCacheRow(rows, buffer, loaded, items, now, previous);
             if (rc == ErrData) result = ErrData;
             if (rc == ErrEndOfRows) {
                 result = ErrData;
@@ -287,9 +302,11 @@ int32_t tvNotesDB::LoadCache()
 }
 
 // Ok, ErrData (row skipped) or ErrEndOfRows (a number, an encoding or an allocation failed:
-// the rows after it are not read).
+// the rows after it are not read). With `items`, the note is read into a new element of
+// the list, and the entry keeps a copy that shares its texts.
 int32_t tvNotesDB::ReadCacheRow(CppSQLite3Statement& rows, std::vector<uint8_t>& buffer,
-                                std::vector<std::unique_ptr<tvInnerNote>>& loaded)
+                                std::vector<std::unique_ptr<tvInnerNote>>& loaded, tvNoteListItems* items,
+                                const Clock& now, const tvOneNote*& previous)
 {
     try {
         auto entry = std::make_unique<tvInnerNote>();
@@ -298,7 +315,7 @@ int32_t tvNotesDB::ReadCacheRow(CppSQLite3Statement& rows, std::vector<uint8_t>&
             if (!rows.Int64(ColID, number)) return ErrEndOfRows;
             entry->RowID = number;
         }
-        if (!rows.IsNull(ColUID)) entry->UID = rows.Text(ColUID);
+        const char* uid = rows.IsNull(ColUID) ? nullptr : rows.Text(ColUID);
         tvTVDateTime* times[] = {&entry->DT_Create, &entry->DT_Change, &entry->DT_LastAcc};
         for (int column = ColCreate; column <= ColLastAcc; ++column) {
             if (rows.IsNull(column)) continue;
@@ -314,10 +331,22 @@ int32_t tvNotesDB::ReadCacheRow(CppSQLite3Statement& rows, std::vector<uint8_t>&
         const int length = CppSQLite3::DecodeBinary(reinterpret_cast<const uint8_t*>(encoded), encodedLength, buffer.data());
         if (length < 0) return ErrEndOfRows;
         // Read in place: the stream shares the buffer's bytes and only reads them.
-        TMemoryStream note(QByteArray::fromRawData(reinterpret_cast<const char*>(buffer.data()), length));
-        if (length == 0 || entry->Note.ReadFromStream(note) <= 0) return ErrData;
+        TMemoryStream stream(QByteArray::fromRawData(reinterpret_cast<const char*>(buffer.data()), length));
+        std::unique_ptr<tvNoteList> item;
+        if (items) item = std::make_unique<tvNoteList>(now);
+        tvOneNote& note = item ? item->Note : entry->Note;
+        if (length == 0 || note.ReadFromStream(stream) <= 0) return ErrData;
+        if (previous) ShareTexts(note, *previous);
+        if (item) entry->Note.Assign(&note);
+        // The column almost always holds the note's own UID: its text is then shared.
+        if (uid) {
+            const QByteArrayView column(uid, qsizetype(std::strlen(uid)));
+            entry->UID = note.UID == column ? note.UID : column.toByteArray();
+        }
         entry->Present = true;
         loaded.push_back(std::move(entry));
+        previous = &note;
+        if (item) items->push_back(std::move(item));
         return Ok;
     } catch (...) {
         return ErrEndOfRows;
@@ -326,15 +355,8 @@ int32_t tvNotesDB::ReadCacheRow(CppSQLite3Statement& rows, std::vector<uint8_t>&
 
 int32_t tvNotesDB::LoadNotes(tvNoteListItems& list)
 {
-    if (const int32_t rc = LoadCache(); rc != Ok) return rc;
     tvNoteListItems loaded;
-    loaded.reserve(Cache.size());
-    const ReadingOfClock now(*TheClock);
-    for (const auto& entry : Cache) {
-        auto item = std::make_unique<tvNoteList>(now);
-        item->Note.Assign(&entry->Note);
-        loaded.push_back(std::move(item));
-    }
+    if (const int32_t rc = ReadRows(&loaded); rc != Ok) return rc;
     list.reserve(list.size() + loaded.size());
     for (auto& item : loaded) list.push_back(std::move(item));
     return Ok;

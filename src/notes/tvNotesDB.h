@@ -115,8 +115,11 @@ private:
     QHash<QByteArray, tvInnerNote*> Index;
     // Entries to write (present and dirty) or to delete (not present).
     std::vector<tvInnerNote*> Pending;
+    // Every row into the cache and, given `items`, into new elements of the list.
+    int32_t ReadRows(tvNoteListItems* items);
     int32_t ReadCacheRow(CppSQLite3Statement& rows, std::vector<uint8_t>& buffer,
-                         std::vector<std::unique_ptr<tvInnerNote>>& loaded);
+                         std::vector<std::unique_ptr<tvInnerNote>>& loaded, tvNoteListItems* items,
+                         const Clock& now, const tvOneNote*& previous);
     int32_t OpenFile();
     // Ok, ErrNotOpen, or ErrStatement when the statement fails.
     int32_t RunStatement(const char* sql);
