@@ -570,6 +570,20 @@ bool CppSQLite3Statement::Int64(int column, int64_t& value) const
     return ok;
 }
 
+bool CppSQLite3Statement::Int64OrNull(int column, int64_t& value, bool& isNull) const
+{
+    const int type = sqlite3_column_type(Statement, column);
+    isNull = type == SQLITE_NULL;
+    if (type == SQLITE_INTEGER) {
+        value = sqlite3_column_int64(Statement, column);
+        return true;
+    }
+    if (isNull) return false;
+    bool ok = false;
+    value = QByteArray(Text(column)).trimmed().toLongLong(&ok);
+    return ok;
+}
+
 void CppSQLite3Statement::Run()
 {
     const int rc = sqlite3_step(Statement);

@@ -5,6 +5,7 @@
 #include "TDateTime.h"
 #include "TStream.h"
 #include "tvNoteList.h"
+#include "tvNoteRowReader.h"
 
 
 #include <QHash>
@@ -66,24 +67,6 @@ int64_t UnixSecondsOf(const tvTVDateTime& value)
     return seconds;
 }
 
-// Any 64-bit count is accepted; one outside the years 1..9999 leaves the time cleared.
-void SetFromUnixSeconds(int64_t seconds, tvTVDateTime& value)
-{
-    value.Clear();
-    int64_t days = seconds / SecsPerDay;
-    int64_t rest = seconds % SecsPerDay;
-    if (rest < 0) {
-        rest += SecsPerDay;
-        --days;
-    }
-    const double date = double(days + UnixEpochDay);
-    if (date < DateUtils::MinDateTime || date > DateUtils::MaxDateTime) return;
-    value.SetDate(date);
-    value.Hour = uint8_t(rest / 3600);
-    value.Minute = uint8_t(rest / 60 % 60);
-    value.Second = uint8_t(rest % 60);
-}
-
 // One reading of the clock for all the notes of a load; the system clock is slow to ask.
 class ReadingOfClock : public Clock {
 public:
@@ -101,19 +84,6 @@ bool ParseInt64(const char* text, int64_t& value)
     bool ok = false;
     value = QByteArray(text).trimmed().toLongLong(&ok);
     return ok;
-}
-
-enum LoadColumn { ColID, ColUID, ColCreate, ColChange, ColLastAcc, ColData };
-
-// Most notes have the fonts and the sound of the one before: one copy of such a text serves all.
-void ShareTexts(tvOneNote& note, const tvOneNote& previous)
-{
-    auto share = [](QString& text, const QString& other) {
-        if (!text.isEmpty() && text == other) text = other;
-    };
-    share(note.HeaderFont.Font.Name, previous.HeaderFont.Font.Name);
-    share(note.TextFont.Font.Name, previous.TextFont.Font.Name);
-    share(note.SoundFile, previous.SoundFile);
 }
 
 // What the table columns hold: the note's times.
@@ -281,17 +251,17 @@ int32_t tvNotesDB::ReadRows(tvNoteListItems* items)
     int32_t result = Ok;
     try {
         CppSQLite3Statement rows(DB, LoadSql);
-        std::vector<uint8_t> buffer;
         const ReadingOfClock now(*TheClock);
-        const tvOneNote* previous = nullptr;
-        while (rows.Step()) {
-            const int32_t rc = ReadCacheRow(rows, buffer, loaded, items, now, previous);
-            if (rc == ErrData) result = ErrData;
-            if (rc == ErrEndOfRows) {
+        tvNoteRowReader reader(loaded, items, now);
+        while (!reader.Stopped() && rows.Step()) {
+            const int32_t rc = reader.Take(rows);
+            if (rc == tvNoteRowReader::ErrData) result = ErrData;
+            if (rc == tvNoteRowReader::ErrEndOfRows) {
                 result = ErrData;
                 break;
             }
         }
+        if (reader.Finish() != Ok) result = ErrData;
     } catch (const CppSQLite3Exception&) {
         return ErrStatement;
     }
@@ -299,58 +269,6 @@ int32_t tvNotesDB::ReadRows(tvNoteListItems* items)
     Cache = std::move(loaded);
     RebuildIndex();
     return result;
-}
-
-// Ok, ErrData (row skipped) or ErrEndOfRows (a number, an encoding or an allocation failed:
-// the rows after it are not read). With `items`, the note is read into a new element of
-// the list, and the entry keeps a copy that shares its texts.
-int32_t tvNotesDB::ReadCacheRow(CppSQLite3Statement& rows, std::vector<uint8_t>& buffer,
-                                std::vector<std::unique_ptr<tvInnerNote>>& loaded, tvNoteListItems* items,
-                                const Clock& now, const tvOneNote*& previous)
-{
-    try {
-        auto entry = std::make_unique<tvInnerNote>();
-        int64_t number = 0;
-        if (!rows.IsNull(ColID)) {
-            if (!rows.Int64(ColID, number)) return ErrEndOfRows;
-            entry->RowID = number;
-        }
-        const char* uid = rows.IsNull(ColUID) ? nullptr : rows.Text(ColUID);
-        tvTVDateTime* times[] = {&entry->DT_Create, &entry->DT_Change, &entry->DT_LastAcc};
-        for (int column = ColCreate; column <= ColLastAcc; ++column) {
-            if (rows.IsNull(column)) continue;
-            if (!rows.Int64(column, number)) return ErrEndOfRows;
-            SetFromUnixSeconds(number, *times[column - ColCreate]);
-        }
-        if (rows.IsNull(ColData)) return ErrData;
-        // Decoded straight from SQLite's text into one buffer for all rows.
-        const char* encoded = rows.Text(ColData);
-        const int encodedLength = rows.Bytes(ColData);
-        if (!encoded) return ErrEndOfRows;
-        if (buffer.size() < size_t(encodedLength) + 1) buffer.resize(size_t(encodedLength) + 1);
-        const int length = CppSQLite3::DecodeBinary(reinterpret_cast<const uint8_t*>(encoded), encodedLength, buffer.data());
-        if (length < 0) return ErrEndOfRows;
-        // Read in place: the stream shares the buffer's bytes and only reads them.
-        TMemoryStream stream(QByteArray::fromRawData(reinterpret_cast<const char*>(buffer.data()), length));
-        std::unique_ptr<tvNoteList> item;
-        if (items) item = std::make_unique<tvNoteList>(now);
-        tvOneNote& note = item ? item->Note : entry->Note;
-        if (length == 0 || note.ReadFromStream(stream) <= 0) return ErrData;
-        if (previous) ShareTexts(note, *previous);
-        if (item) entry->Note.Assign(&note);
-        // The column almost always holds the note's own UID: its text is then shared.
-        if (uid) {
-            const QByteArrayView column(uid, qsizetype(std::strlen(uid)));
-            entry->UID = note.UID == column ? note.UID : column.toByteArray();
-        }
-        entry->Present = true;
-        loaded.push_back(std::move(entry));
-        previous = &note;
-        if (item) items->push_back(std::move(item));
-        return Ok;
-    } catch (...) {
-        return ErrEndOfRows;
-    }
 }
 
 int32_t tvNotesDB::LoadNotes(tvNoteListItems& list)
