@@ -275,6 +275,20 @@ void TNote::VisitNotes(const tvScheduleEvaluator::NoteVisitor& visit)
     }
 }
 
+void TNote::VisitRunState(const tvScheduleEvaluator::NoteVisitor& visit)
+{
+    // By index: a receiver of the change notification may change the list.
+    for (size_t i = 0; i < Notes.size(); ++i) {
+        tvNoteList* element = Notes[i].get();
+        if (!visit(*element)) continue;
+        try {
+            const QByteArray uid = element->Note.UID;
+            Notify(uid, NoteUnchanged, element);
+        } catch (...) {
+        }
+    }
+}
+
 void TNote::Notify(const QByteArray& uid, int32_t code, tvNoteList* note)
 {
     // The save comes first, so that a failed one is tried again by every later change.

@@ -97,16 +97,14 @@ int32_t tvNoteRowReader::Take(CppSQLite3Statement& rows)
             row.UidAt = batch.Used;
             batch.Used += row.UidLength;
         }
-        // Decoded straight from SQLite's text into the batch.
+        // Taken as SQLite holds it; the helpers decode it.
         const char* encoded = rows.Text(ColData);
         const int encodedLength = rows.Bytes(ColData);
         if (!encoded || encodedLength < 0) return ErrEndOfRows;
-        uint8_t* out = batch.Room(size_t(encodedLength) + 1);
-        const int length = CppSQLite3::DecodeBinary(reinterpret_cast<const uint8_t*>(encoded), encodedLength, out);
-        if (length < 0) return ErrEndOfRows;
+        std::memcpy(batch.Room(size_t(encodedLength)), encoded, size_t(encodedLength));
         row.DataAt = batch.Used;
-        row.DataLength = size_t(length);
-        batch.Used += size_t(length);
+        row.DataLength = size_t(encodedLength);
+        batch.Used += size_t(encodedLength);
         batch.Rows.push_back(row);
         if (batch.Rows.size() >= BatchRows) Hand();
         return Ok;
@@ -163,10 +161,11 @@ void tvNoteRowReader::Work()
 void tvNoteRowReader::Make(const Batch& batch, Made& made)
 {
     const tvOneNote* previous = nullptr;
+    std::vector<uint8_t> decoded;
     made.Entries.reserve(batch.Rows.size());
     if (Items) made.Items.reserve(batch.Rows.size());
     for (const Row& row : batch.Rows) {
-        const int32_t rc = MakeNote(row, batch, made, previous);
+        const int32_t rc = MakeNote(row, batch, made, previous, decoded);
         if (rc == ErrData) made.Skipped = true;
         if (rc == ErrEndOfRows) {
             made.Ended = true;
@@ -176,7 +175,8 @@ void tvNoteRowReader::Make(const Batch& batch, Made& made)
     }
 }
 
-int32_t tvNoteRowReader::MakeNote(const Row& row, const Batch& batch, Made& made, const tvOneNote*& previous)
+int32_t tvNoteRowReader::MakeNote(const Row& row, const Batch& batch, Made& made, const tvOneNote*& previous,
+                                  std::vector<uint8_t>& decoded)
 {
     try {
         auto entry = std::make_unique<tvInnerNote>();
@@ -188,9 +188,13 @@ int32_t tvNoteRowReader::MakeNote(const Row& row, const Batch& batch, Made& made
         if (Items) item = std::make_unique<tvNoteList>(Now);
         tvOneNote& note = item ? item->Note : entry->Note;
         const char* bytes = reinterpret_cast<const char*>(batch.Bytes.get());
-        // Read in place: the stream shares the batch's bytes and only reads them.
-        TMemoryStream stream(QByteArray::fromRawData(bytes + row.DataAt, qsizetype(row.DataLength)));
-        if (row.DataLength == 0 || note.ReadFromStream(stream) <= 0) return ErrData;
+        // Decoded into one buffer for all the rows of this thread, and read there in place.
+        if (decoded.size() < row.DataLength + 1) decoded.resize(row.DataLength + 1);
+        const int length = CppSQLite3::DecodeBinary(reinterpret_cast<const uint8_t*>(bytes + row.DataAt),
+                                                    int(row.DataLength), decoded.data());
+        if (length < 0) return ErrEndOfRows;
+        TMemoryStream stream(QByteArray::fromRawData(reinterpret_cast<const char*>(decoded.data()), length));
+        if (length == 0 || note.ReadFromStream(stream) <= 0) return ErrData;
         if (previous) ShareTexts(note, *previous);
         if (item) entry->Note.Assign(&note);
         // The column almost always holds the note's own UID: its text is then shared.

@@ -1,8 +1,8 @@
 #pragma once
 // The reading of the stored notes at a load, in two steps that run side by side: SQLite's
-// rows, their columns and the decoding of their text on the calling thread, and the notes
-// made from those bytes on a helper thread, in row order. A table of few rows is read
-// without the helper.
+// rows and their columns on the calling thread, and the decoding of their text and the notes
+// made from it on helper threads, taken over in row order. A table of few rows is read
+// without the helpers.
 #include "tvNotesDB.h"
 
 #include <QMutex>
@@ -52,7 +52,7 @@ public:
         size_t DataLength = 0;
         tvTVDateTime Times[3];
     };
-    // Rows and their bytes (UID texts and decoded note streams) in one growing block.
+    // Rows and their bytes (UID texts and encoded note streams) in one growing block.
     struct Batch {
         uint64_t Sequence = 0;
         std::vector<Row> Rows;
@@ -80,7 +80,8 @@ private:
     void Hand();
     void Work();
     void Make(const Batch& batch, Made& made);
-    int32_t MakeNote(const Row& row, const Batch& batch, Made& made, const tvOneNote*& previous);
+    int32_t MakeNote(const Row& row, const Batch& batch, Made& made, const tvOneNote*& previous,
+                     std::vector<uint8_t>& decoded);
     void StopHelpers();
 
     std::vector<std::unique_ptr<tvInnerNote>>& Loaded;
