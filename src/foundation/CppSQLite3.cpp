@@ -10,7 +10,9 @@
 #include <cstring>
 
 namespace {
-constexpr int OpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+// A connection is only ever used by one thread at a time, so SQLite need not lock it on
+// every call (thousands of them when the notes load).
+constexpr int OpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
 
 constexpr const char* NotOpenText = "Database not open";
 constexpr const char* CloseFailedText = "Unable to close database";

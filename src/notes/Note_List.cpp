@@ -110,9 +110,9 @@ void TNote::RebuildIndex() const
 {
     ByUID.clear();
     ByUID.reserve(qsizetype(Notes.size()));
-    // The first element of a UID wins, as a walk of the list would find it.
-    for (size_t i = 0; i < Notes.size(); ++i)
-        if (!ByUID.contains(Notes[i]->Note.UID)) ByUID.insert(Notes[i]->Note.UID, i);
+    // The first element of a UID wins, as a walk of the list would find it: from the back,
+    // each insert of a UID replaces the one of a later element.
+    for (size_t i = Notes.size(); i-- > 0;) ByUID.insert(Notes[i]->Note.UID, i);
 }
 
 tvNoteList* TNote::Find(const QByteArray& uid) const

@@ -16,7 +16,7 @@ constexpr int64_t SecsPerDay = 86400;
 // TDateTime of 1 January 1970.
 constexpr int64_t UnixEpochDay = 25569;
 // Batches waiting for the helper at most: what the two sides hold apart stays small.
-constexpr size_t MostWaiting = 4;
+constexpr size_t MostWaiting = 16;
 
 enum LoadColumn { ColID, ColUID, ColCreate, ColChange, ColLastAcc, ColData };
 

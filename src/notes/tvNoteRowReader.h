@@ -21,8 +21,8 @@ public:
     static constexpr int32_t ErrData = tvNotesDB::ErrData;
     // A number, an encoding or an allocation failed: the rows after it are not read.
     static constexpr int32_t ErrEndOfRows = -100;
-    // Rows per handover to the helpers.
-    static constexpr size_t BatchRows = 128;
+    // Rows per handover to the helpers: a batch stays small enough for the heap to reuse.
+    static constexpr size_t BatchRows = 32;
     // Making the notes costs more than reading the rows: two helpers keep up with SQLite.
     static constexpr int HelperCount = 2;
 

@@ -197,12 +197,14 @@ int32_t tvNotesDB::ClearCache()
     if (!IsOpen) return ErrNotOpen;
     Pending.clear();
     Index.clear();
+    IndexStale = false;
     Cache.clear();
     return Ok;
 }
 
 void tvNotesDB::RebuildIndex()
 {
+    IndexStale = false;
     Index.clear();
     Index.reserve(qsizetype(Cache.size()));
     // From the back, so that the first entry of a UID is the one that stays.
@@ -267,7 +269,8 @@ int32_t tvNotesDB::ReadRows(tvNoteListItems* items)
     }
     ClearCache();
     Cache = std::move(loaded);
-    RebuildIndex();
+    // Made by the first save that needs it, after the start-up rather than in it.
+    IndexStale = true;
     return result;
 }
 
@@ -295,6 +298,7 @@ int32_t tvNotesDB::FindNote(const tvOneNote& note, int32_t& state)
 int32_t tvNotesDB::SaveNotes(const tvNoteListItems& list)
 {
     if (!IsOpen) return ErrNotOpen;
+    if (IndexStale) RebuildIndex();
     for (const auto& entry : Cache) entry->Present = false;
     for (const auto& item : list) TakeNote(item->Note);
     // What the list no longer holds is deleted; a second entry of one UID goes with it.
@@ -307,6 +311,7 @@ int32_t tvNotesDB::SaveNotes(const tvNoteListItems& list)
 int32_t tvNotesDB::SaveChanges(const std::vector<std::pair<QByteArray, const tvOneNote*>>& changes)
 {
     if (!IsOpen) return ErrNotOpen;
+    if (IndexStale) RebuildIndex();
     for (const auto& [uid, note] : changes) {
         if (note) {
             TakeNote(*note);
@@ -324,6 +329,7 @@ int32_t tvNotesDB::SaveChanges(const std::vector<std::pair<QByteArray, const tvO
 int32_t tvNotesDB::Flush()
 {
     if (!IsOpen) return ErrNotOpen;
+    if (IndexStale) RebuildIndex();
     // Outside a transaction every statement would commit on its own.
     if (BeginTransaction() != Ok) return ErrData;
 

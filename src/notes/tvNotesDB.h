@@ -112,6 +112,8 @@ private:
     void RebuildIndex();
     // The first cache entry of each UID.
     QHash<QByteArray, tvInnerNote*> Index;
+    // The cache was read since Index was last made.
+    bool IndexStale = false;
     // Entries to write (present and dirty) or to delete (not present).
     std::vector<tvInnerNote*> Pending;
     // Every row into the cache and, given `items`, into new elements of the list.

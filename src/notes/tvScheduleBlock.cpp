@@ -158,6 +158,8 @@ void tvScheduleBlockView::CopyOut(int32_t offset, int32_t width, uint8_t* out) c
 
 uint8_t tvScheduleBlockView::ByteAt(int32_t offset) const
 {
+    // The reminder checks read single bytes of every note on every tick.
+    if (Held) return offset >= 0 && offset < Held->Size ? Held->Data[size_t(offset)] : 0;
     uint8_t b = 0;
     CopyOut(offset, 1, &b);
     return b;
