@@ -77,6 +77,8 @@ tvNoteRowReader::~tvNoteRowReader()
 int32_t tvNoteRowReader::Take(CppSQLite3Statement& rows)
 {
     try {
+        // Handed on before this row is added, so that a failure here leaves the row out.
+        if (Current->Rows.size() >= BatchRows) Hand();
         Batch& batch = *Current;
         Row row;
         int64_t number = 0;
@@ -106,7 +108,6 @@ int32_t tvNoteRowReader::Take(CppSQLite3Statement& rows)
         row.DataLength = size_t(encodedLength);
         batch.Used += size_t(encodedLength);
         batch.Rows.push_back(row);
-        if (batch.Rows.size() >= BatchRows) Hand();
         return Ok;
     } catch (...) {
         return ErrEndOfRows;
@@ -115,22 +116,31 @@ int32_t tvNoteRowReader::Take(CppSQLite3Statement& rows)
 
 void tvNoteRowReader::Hand()
 {
-    while (Helpers.size() < size_t(HelperCount)) {
-        std::unique_ptr<QThread> helper(QThread::create([this] { Work(); }));
-        helper->start();
-        Helpers.push_back(std::move(helper));
+    if (!Started) {
+        Started = true;
+        for (int i = 0; i < HelperCount; ++i) {
+            std::unique_ptr<QThread> helper(QThread::create([this] { Work(); }));
+            helper->start();
+            if (helper->isRunning()) Helpers.push_back(std::move(helper));
+        }
     }
-    std::unique_ptr<Batch> next;
+    std::unique_ptr<Batch> next = std::make_unique<Batch>();
+    Current->Sequence = NextSequence++;
+    if (Helpers.empty()) {
+        // No thread could be had: the notes are made here.
+        auto made = std::make_unique<Made>();
+        made->Sequence = Current->Sequence;
+        Make(*Current, *made);
+        Done.push_back(std::move(made));
+        Current->Clear();
+        return;
+    }
     QMutexLocker locker(&Lock);
     while (Full.size() >= MostWaiting) Emptied.wait(&Lock);
     if (!Spare.empty()) {
         next = std::move(Spare.back());
         Spare.pop_back();
     }
-    locker.unlock();
-    if (!next) next = std::make_unique<Batch>();
-    locker.relock();
-    Current->Sequence = NextSequence++;
     Full.push_back(std::move(Current));
     Current = std::move(next);
     Filled.wakeOne();
@@ -148,13 +158,25 @@ void tvNoteRowReader::Work()
             Full.pop_front();
             Emptied.wakeOne();
         }
-        auto made = std::make_unique<Made>();
-        made->Sequence = batch->Sequence;
-        if (!Dropped) Make(*batch, *made);
+        const uint64_t sequence = batch->Sequence;
+        try {
+            auto made = std::make_unique<Made>();
+            made->Sequence = sequence;
+            if (!Dropped) Make(*batch, *made);
+            QMutexLocker locker(&Lock);
+            Done.push_back(std::move(made));
+        } catch (...) {
+            // Without the memory for its notes, the batch ends the reading where it begins.
+            Ended = true;
+            QMutexLocker locker(&Lock);
+            Lost = std::min(Lost, sequence);
+        }
         batch->Clear();
         QMutexLocker locker(&Lock);
-        Spare.push_back(std::move(batch));
-        Done.push_back(std::move(made));
+        try {
+            Spare.push_back(std::move(batch));
+        } catch (...) {
+        }
     }
 }
 
@@ -214,6 +236,18 @@ int32_t tvNoteRowReader::MakeNote(const Row& row, const Batch& batch, Made& made
 
 int32_t tvNoteRowReader::Finish()
 {
+    try {
+        return TakeOver();
+    } catch (...) {
+        // Short of memory: what was taken over so far stays, as after a row that ends the reading.
+        StopHelpers();
+        Done.clear();
+        return ErrData;
+    }
+}
+
+int32_t tvNoteRowReader::TakeOver()
+{
     if (!Helpers.empty()) {
         {
             QMutexLocker locker(&Lock);
@@ -223,6 +257,7 @@ int32_t tvNoteRowReader::Finish()
         StopHelpers();
     } else {
         auto made = std::make_unique<Made>();
+        made->Sequence = NextSequence++;
         Make(*Current, *made);
         Done.push_back(std::move(made));
     }
@@ -238,6 +273,10 @@ int32_t tvNoteRowReader::Finish()
     bool skipped = false, ended = false;
     // In row order up to the row that ended the reading; what the helpers made after it goes.
     for (const auto& made : Done) {
+        if (made->Sequence >= Lost) {
+            ended = true;
+            break;
+        }
         for (auto& entry : made->Entries) Loaded.push_back(std::move(entry));
         if (Items)
             for (auto& item : made->Items) Items->push_back(std::move(item));

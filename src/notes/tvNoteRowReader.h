@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QWaitCondition>
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -83,6 +84,7 @@ private:
     int32_t MakeNote(const Row& row, const Batch& batch, Made& made, const tvOneNote*& previous,
                      std::vector<uint8_t>& decoded);
     void StopHelpers();
+    int32_t TakeOver();
 
     std::vector<std::unique_ptr<tvInnerNote>>& Loaded;
     tvNoteListItems* Items;
@@ -97,6 +99,9 @@ private:
     std::vector<std::unique_ptr<Batch>> Spare;
     std::vector<std::unique_ptr<Made>> Done;
     bool NoMore = false;
+    bool Started = false;
+    // The first batch whose notes could not be made: the reading ends where it begins.
+    uint64_t Lost = UINT64_MAX;
     std::atomic<bool> Dropped = false;
     std::atomic<bool> Ended = false;
 };
