@@ -384,7 +384,8 @@ int32_t TNote::LoadNotes()
     } catch (...) {
         Notes.clear();
     }
-    RebuildIndex();
+    // Made by the first lookup, after the start-up rather than in it.
+    ByUID.clear();
     Changed.clear();
     // The rows read before the failure would otherwise count as stored notes that left the
     // list, and any later save (a stale change count, the timer) would delete them.

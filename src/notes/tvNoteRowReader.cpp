@@ -86,8 +86,9 @@ int32_t tvNoteRowReader::Take(CppSQLite3Statement& rows)
         if (rows.Int64OrNull(ColID, number, isNull)) row.RowID = number;
         else if (!isNull) return ErrEndOfRows;
         for (int column = ColCreate; column <= ColLastAcc; ++column) {
-            if (rows.Int64OrNull(column, number, isNull)) SetFromUnixSeconds(number, row.Times[column - ColCreate]);
-            else if (!isNull) return ErrEndOfRows;
+            const int at = column - ColCreate;
+            row.HasTime[at] = rows.Int64OrNull(column, row.Seconds[at], isNull);
+            if (!row.HasTime[at] && !isNull) return ErrEndOfRows;
         }
         if (rows.IsNull(ColData)) return ErrData;
         if (!rows.IsNull(ColUID)) {
@@ -203,9 +204,9 @@ int32_t tvNoteRowReader::MakeNote(const Row& row, const Batch& batch, Made& made
     try {
         auto entry = std::make_unique<tvInnerNote>();
         entry->RowID = row.RowID;
-        entry->DT_Create = row.Times[0];
-        entry->DT_Change = row.Times[1];
-        entry->DT_LastAcc = row.Times[2];
+        tvTVDateTime* times[] = {&entry->DT_Create, &entry->DT_Change, &entry->DT_LastAcc};
+        for (int at = 0; at < 3; ++at)
+            if (row.HasTime[at]) SetFromUnixSeconds(row.Seconds[at], *times[at]);
         std::unique_ptr<tvNoteList> item;
         if (Items) item = std::make_unique<tvNoteList>(Now);
         tvOneNote& note = item ? item->Note : entry->Note;

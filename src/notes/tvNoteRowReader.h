@@ -23,7 +23,7 @@ public:
     // A number, an encoding or an allocation failed: the rows after it are not read.
     static constexpr int32_t ErrEndOfRows = -100;
     // Rows per handover to the helpers: a batch stays small enough for the heap to reuse.
-    static constexpr size_t BatchRows = 32;
+    static constexpr size_t BatchRows = 64;
     // Making the notes costs more than reading the rows: two helpers keep up with SQLite.
     static constexpr int HelperCount = 2;
 
@@ -51,7 +51,9 @@ public:
         size_t UidLength = 0;
         size_t DataAt = 0;
         size_t DataLength = 0;
-        tvTVDateTime Times[3];
+        // The three time columns as stored, when not NULL.
+        bool HasTime[3] = {};
+        int64_t Seconds[3] = {};
     };
     // Rows and their bytes (UID texts and encoded note streams) in one growing block.
     struct Batch {

@@ -62,8 +62,9 @@ public:
 
     private:
         friend class tvScheduleBytes;
-        uint8_t Inline[InlineSize] = {};
+        // First, beside Size: a reader of one byte then touches one line less.
         std::unique_ptr<uint8_t[]> Heap;
+        uint8_t Inline[InlineSize] = {};
     };
 
     tvScheduleBytes() = default;
