@@ -144,7 +144,8 @@ void tvNoteRowReader::Hand()
     }
     Full.push_back(std::move(Current));
     Current = std::move(next);
-    Filled.wakeOne();
+    // A helper at work takes the batch when it is done; only a waiting one needs waking.
+    if (Idle > 0) Filled.wakeOne();
 }
 
 void tvNoteRowReader::Work()
@@ -153,7 +154,11 @@ void tvNoteRowReader::Work()
         std::unique_ptr<Batch> batch;
         {
             QMutexLocker locker(&Lock);
-            while (Full.empty() && !NoMore) Filled.wait(&Lock);
+            while (Full.empty() && !NoMore) {
+                ++Idle;
+                Filled.wait(&Lock);
+                --Idle;
+            }
             if (Full.empty()) return;
             batch = std::move(Full.front());
             Full.pop_front();

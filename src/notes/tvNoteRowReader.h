@@ -101,6 +101,8 @@ private:
     std::vector<std::unique_ptr<Batch>> Spare;
     std::vector<std::unique_ptr<Made>> Done;
     bool NoMore = false;
+    // Helpers waiting for a batch.
+    int Idle = 0;
     bool Started = false;
     // The first batch whose notes could not be made: the reading ends where it begins.
     uint64_t Lost = UINT64_MAX;
