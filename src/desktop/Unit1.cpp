@@ -612,8 +612,9 @@ void TForm1::RecomputeAllReminders(bool starting)
     TNote* notes = Notes();
     if (!notes) return;
     const tvScheduleEvaluator evaluator(SystemClock::Instance());
+    // The evaluation sets only the notes' run-time state: no copy of each note is needed.
     evaluator.RecomputeAllReminders(starting, [notes](const tvScheduleEvaluator::NoteVisitor& visit) {
-        notes->VisitNotes(visit);
+        notes->VisitRunState(visit);
     });
 }
 

@@ -10,7 +10,9 @@
 #include <cstring>
 
 namespace {
-constexpr int OpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+// A connection is only ever used by one thread at a time, so SQLite need not lock it on
+// every call (thousands of them when the notes load).
+constexpr int OpenFlags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
 
 constexpr const char* NotOpenText = "Database not open";
 constexpr const char* CloseFailedText = "Unable to close database";
@@ -565,6 +567,20 @@ bool CppSQLite3Statement::Int64(int column, int64_t& value) const
         value = sqlite3_column_int64(Statement, column);
         return true;
     }
+    bool ok = false;
+    value = QByteArray(Text(column)).trimmed().toLongLong(&ok);
+    return ok;
+}
+
+bool CppSQLite3Statement::Int64OrNull(int column, int64_t& value, bool& isNull) const
+{
+    const int type = sqlite3_column_type(Statement, column);
+    isNull = type == SQLITE_NULL;
+    if (type == SQLITE_INTEGER) {
+        value = sqlite3_column_int64(Statement, column);
+        return true;
+    }
+    if (isNull) return false;
     bool ok = false;
     value = QByteArray(Text(column)).trimmed().toLongLong(&ok);
     return ok;

@@ -133,6 +133,9 @@ public:
     int Bytes(int column) const;
     // An integer value, or a text that reads as one.
     bool Int64(int column, int64_t& value) const;
+    // The same, asking SQLite for the column's type once: false for a NULL (`isNull` set)
+    // or a value that does not read as an integer.
+    bool Int64OrNull(int column, int64_t& value, bool& isNull) const;
     // Runs to the end, then resets the statement and its values for the next run.
     void Run();
 

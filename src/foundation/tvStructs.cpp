@@ -385,6 +385,13 @@ bool ReadBytesInSteps(TStream& stream, int64_t count, QByteArray& bytes)
 {
     constexpr int64_t Step = 1 << 20;
     bytes.clear();
+    // A length within one step is had in one block of just that size.
+    if (count > 0 && count <= Step) {
+        QByteArray exact(qsizetype(count), Qt::Uninitialized);
+        if (!stream.ReadExact(exact.data(), int32_t(count))) return false;
+        bytes = std::move(exact);
+        return true;
+    }
     while (bytes.size() < count) {
         const qsizetype at = bytes.size();
         const int64_t step = std::min(Step, count - int64_t(at));
@@ -399,7 +406,9 @@ bool ReadUnitsFromStream(TStream& stream, int32_t count, QString& text)
     // Straight into the text's own storage, in steps, so that a false length in a short
     // stream is found before all of it is allocated.
     constexpr int32_t StepUnits = 1 << 19;
+    // A length within one step is had in one block of just that size.
     QString units;
+    if (count > 0 && count <= StepUnits) units = QString(count, Qt::Uninitialized);
     int32_t done = 0;
     while (done < count) {
         const int32_t step = std::min(StepUnits, count - done);

@@ -110,9 +110,9 @@ void TNote::RebuildIndex() const
 {
     ByUID.clear();
     ByUID.reserve(qsizetype(Notes.size()));
-    // The first element of a UID wins, as a walk of the list would find it.
-    for (size_t i = 0; i < Notes.size(); ++i)
-        if (!ByUID.contains(Notes[i]->Note.UID)) ByUID.insert(Notes[i]->Note.UID, i);
+    // The first element of a UID wins, as a walk of the list would find it: from the back,
+    // each insert of a UID replaces the one of a later element.
+    for (size_t i = Notes.size(); i-- > 0;) ByUID.insert(Notes[i]->Note.UID, i);
 }
 
 tvNoteList* TNote::Find(const QByteArray& uid) const
@@ -275,6 +275,20 @@ void TNote::VisitNotes(const tvScheduleEvaluator::NoteVisitor& visit)
     }
 }
 
+void TNote::VisitRunState(const tvScheduleEvaluator::NoteVisitor& visit)
+{
+    // By index: a receiver of the change notification may change the list.
+    for (size_t i = 0; i < Notes.size(); ++i) {
+        tvNoteList* element = Notes[i].get();
+        if (!visit(*element)) continue;
+        try {
+            const QByteArray uid = element->Note.UID;
+            Notify(uid, NoteUnchanged, element);
+        } catch (...) {
+        }
+    }
+}
+
 void TNote::Notify(const QByteArray& uid, int32_t code, tvNoteList* note)
 {
     // The save comes first, so that a failed one is tried again by every later change.
@@ -370,7 +384,8 @@ int32_t TNote::LoadNotes()
     } catch (...) {
         Notes.clear();
     }
-    RebuildIndex();
+    // Made by the first lookup, after the start-up rather than in it.
+    ByUID.clear();
     Changed.clear();
     // The rows read before the failure would otherwise count as stored notes that left the
     // list, and any later save (a stale change count, the timer) would delete them.

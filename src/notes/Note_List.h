@@ -121,6 +121,10 @@ public:
     // Hands a copy of every note, in order, to `visit` and stores (UpdateNote) each copy for
     // which it returns true: the note walk of tvScheduleEvaluator::RecomputeAllReminders.
     void VisitNotes(const tvScheduleEvaluator::NoteVisitor& visit);
+    // The same walk for a visitor that changes only the run-time state of the notes, never
+    // their records, and changes nothing where it returns false: each element is visited in
+    // place, without a copy, and stored as updated without difference.
+    void VisitRunState(const tvScheduleEvaluator::NoteVisitor& visit);
 
     // Compares and writes every note.
     int32_t SaveNotes();

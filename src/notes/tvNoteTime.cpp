@@ -6,7 +6,8 @@
 
 tvNoteTime::tvNoteTime()
 {
-    tvScheduleBlock::ClearBlock(Schedule);
+    // A new block is all zero already; this only gives it its 512 bytes.
+    tvScheduleBlock::Normalize(Schedule);
 }
 
 tvNoteTime* tvNoteTime::Assign(const tvNoteTime* other)
@@ -39,7 +40,7 @@ int64_t tvNoteTime::WriteToStream(TStream& stream) const
             block = Schedule.WriteToStream(stream);
         } else {
             // Every reader counts on 512 bytes; a shorter block goes out zero-padded.
-            tvExtInfo padded(Schedule);
+            tvScheduleBytes padded(Schedule);
             if (!tvScheduleBlock::Normalize(padded)) return -1;
             block = padded.WriteToStream(stream);
         }

@@ -44,5 +44,5 @@ public:
     uint8_t QuickBit0 = 0;
     uint8_t QuickBit1 = 0;
     uint8_t QuickBit2 = 0;
-    tvExtInfo Schedule;
+    tvScheduleBytes Schedule;
 };

@@ -5,6 +5,7 @@
 #include "TDateTime.h"
 #include "TStream.h"
 #include "tvNoteList.h"
+#include "tvNoteRowReader.h"
 
 
 #include <QHash>
@@ -66,24 +67,6 @@ int64_t UnixSecondsOf(const tvTVDateTime& value)
     return seconds;
 }
 
-// Any 64-bit count is accepted; one outside the years 1..9999 leaves the time cleared.
-void SetFromUnixSeconds(int64_t seconds, tvTVDateTime& value)
-{
-    value.Clear();
-    int64_t days = seconds / SecsPerDay;
-    int64_t rest = seconds % SecsPerDay;
-    if (rest < 0) {
-        rest += SecsPerDay;
-        --days;
-    }
-    const double date = double(days + UnixEpochDay);
-    if (date < DateUtils::MinDateTime || date > DateUtils::MaxDateTime) return;
-    value.SetDate(date);
-    value.Hour = uint8_t(rest / 3600);
-    value.Minute = uint8_t(rest / 60 % 60);
-    value.Second = uint8_t(rest % 60);
-}
-
 // One reading of the clock for all the notes of a load; the system clock is slow to ask.
 class ReadingOfClock : public Clock {
 public:
@@ -102,8 +85,6 @@ bool ParseInt64(const char* text, int64_t& value)
     value = QByteArray(text).trimmed().toLongLong(&ok);
     return ok;
 }
-
-enum LoadColumn { ColID, ColUID, ColCreate, ColChange, ColLastAcc, ColData };
 
 // What the table columns hold: the note's times.
 void TakeTimes(tvInnerNote& entry, const tvOneNote& note)
@@ -216,16 +197,18 @@ int32_t tvNotesDB::ClearCache()
     if (!IsOpen) return ErrNotOpen;
     Pending.clear();
     Index.clear();
+    IndexStale = false;
     Cache.clear();
     return Ok;
 }
 
 void tvNotesDB::RebuildIndex()
 {
+    IndexStale = false;
     Index.clear();
     Index.reserve(qsizetype(Cache.size()));
-    for (const auto& entry : Cache)
-        if (!Index.contains(entry->UID)) Index.insert(entry->UID, entry.get());
+    // From the back, so that the first entry of a UID is the one that stays.
+    for (auto entry = Cache.rbegin(); entry != Cache.rend(); ++entry) Index.insert((*entry)->UID, entry->get());
 }
 
 void tvNotesDB::Queue(tvInnerNote& entry)
@@ -260,7 +243,9 @@ void tvNotesDB::TakeNote(const tvOneNote& note)
     if (entry.Dirty) Queue(entry);
 }
 
-int32_t tvNotesDB::LoadCache()
+int32_t tvNotesDB::LoadCache() { return ReadRows(nullptr); }
+
+int32_t tvNotesDB::ReadRows(tvNoteListItems* items)
 {
     if (!IsOpen) return ErrNotOpen;
     // Filled aside, so that a failed read leaves the cache as it was.
@@ -268,73 +253,31 @@ int32_t tvNotesDB::LoadCache()
     int32_t result = Ok;
     try {
         CppSQLite3Statement rows(DB, LoadSql);
-        std::vector<uint8_t> buffer;
-        while (rows.Step()) {
-            const int32_t rc = ReadCacheRow(rows, buffer, loaded);
-            if (rc == ErrData) result = ErrData;
-            if (rc == ErrEndOfRows) {
+        const ReadingOfClock now(*TheClock);
+        tvNoteRowReader reader(loaded, items, now);
+        while (!reader.Stopped() && rows.Step()) {
+            const int32_t rc = reader.Take(rows);
+            if (rc == tvNoteRowReader::ErrData) result = ErrData;
+            if (rc == tvNoteRowReader::ErrEndOfRows) {
                 result = ErrData;
                 break;
             }
         }
+        if (reader.Finish() != Ok) result = ErrData;
     } catch (const CppSQLite3Exception&) {
         return ErrStatement;
     }
     ClearCache();
     Cache = std::move(loaded);
-    RebuildIndex();
+    // Made by the first save that needs it, after the start-up rather than in it.
+    IndexStale = true;
     return result;
-}
-
-// Ok, ErrData (row skipped) or ErrEndOfRows (a number, an encoding or an allocation failed:
-// the rows after it are not read).
-int32_t tvNotesDB::ReadCacheRow(CppSQLite3Statement& rows, std::vector<uint8_t>& buffer,
-                                std::vector<std::unique_ptr<tvInnerNote>>& loaded)
-{
-    try {
-        auto entry = std::make_unique<tvInnerNote>();
-        int64_t number = 0;
-        if (!rows.IsNull(ColID)) {
-            if (!rows.Int64(ColID, number)) return ErrEndOfRows;
-            entry->RowID = number;
-        }
-        if (!rows.IsNull(ColUID)) entry->UID = rows.Text(ColUID);
-        tvTVDateTime* times[] = {&entry->DT_Create, &entry->DT_Change, &entry->DT_LastAcc};
-        for (int column = ColCreate; column <= ColLastAcc; ++column) {
-            if (rows.IsNull(column)) continue;
-            if (!rows.Int64(column, number)) return ErrEndOfRows;
-            SetFromUnixSeconds(number, *times[column - ColCreate]);
-        }
-        if (rows.IsNull(ColData)) return ErrData;
-        // Decoded straight from SQLite's text into one buffer for all rows.
-        const char* encoded = rows.Text(ColData);
-        const int encodedLength = rows.Bytes(ColData);
-        if (!encoded) return ErrEndOfRows;
-        if (buffer.size() < size_t(encodedLength) + 1) buffer.resize(size_t(encodedLength) + 1);
-        const int length = CppSQLite3::DecodeBinary(reinterpret_cast<const uint8_t*>(encoded), encodedLength, buffer.data());
-        if (length < 0) return ErrEndOfRows;
-        // Read in place: the stream shares the buffer's bytes and only reads them.
-        TMemoryStream note(QByteArray::fromRawData(reinterpret_cast<const char*>(buffer.data()), length));
-        if (length == 0 || entry->Note.ReadFromStream(note) <= 0) return ErrData;
-        entry->Present = true;
-        loaded.push_back(std::move(entry));
-        return Ok;
-    } catch (...) {
-        return ErrEndOfRows;
-    }
 }
 
 int32_t tvNotesDB::LoadNotes(tvNoteListItems& list)
 {
-    if (const int32_t rc = LoadCache(); rc != Ok) return rc;
     tvNoteListItems loaded;
-    loaded.reserve(Cache.size());
-    const ReadingOfClock now(*TheClock);
-    for (const auto& entry : Cache) {
-        auto item = std::make_unique<tvNoteList>(now);
-        item->Note.Assign(&entry->Note);
-        loaded.push_back(std::move(item));
-    }
+    if (const int32_t rc = ReadRows(&loaded); rc != Ok) return rc;
     list.reserve(list.size() + loaded.size());
     for (auto& item : loaded) list.push_back(std::move(item));
     return Ok;
@@ -355,6 +298,7 @@ int32_t tvNotesDB::FindNote(const tvOneNote& note, int32_t& state)
 int32_t tvNotesDB::SaveNotes(const tvNoteListItems& list)
 {
     if (!IsOpen) return ErrNotOpen;
+    if (IndexStale) RebuildIndex();
     for (const auto& entry : Cache) entry->Present = false;
     for (const auto& item : list) TakeNote(item->Note);
     // What the list no longer holds is deleted; a second entry of one UID goes with it.
@@ -367,6 +311,7 @@ int32_t tvNotesDB::SaveNotes(const tvNoteListItems& list)
 int32_t tvNotesDB::SaveChanges(const std::vector<std::pair<QByteArray, const tvOneNote*>>& changes)
 {
     if (!IsOpen) return ErrNotOpen;
+    if (IndexStale) RebuildIndex();
     for (const auto& [uid, note] : changes) {
         if (note) {
             TakeNote(*note);
@@ -384,6 +329,7 @@ int32_t tvNotesDB::SaveChanges(const std::vector<std::pair<QByteArray, const tvO
 int32_t tvNotesDB::Flush()
 {
     if (!IsOpen) return ErrNotOpen;
+    if (IndexStale) RebuildIndex();
     // Outside a transaction every statement would commit on its own.
     if (BeginTransaction() != Ok) return ErrData;
 

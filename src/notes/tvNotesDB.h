@@ -106,17 +106,18 @@ public:
     QString LastError;
 
 private:
-    static constexpr int32_t ErrEndOfRows = -100;
     // Brings one note of the collection into the cache; the entry, queued when it must be written.
     void TakeNote(const tvOneNote& note);
     void Queue(tvInnerNote& entry);
     void RebuildIndex();
     // The first cache entry of each UID.
     QHash<QByteArray, tvInnerNote*> Index;
+    // The cache was read since Index was last made.
+    bool IndexStale = false;
     // Entries to write (present and dirty) or to delete (not present).
     std::vector<tvInnerNote*> Pending;
-    int32_t ReadCacheRow(CppSQLite3Statement& rows, std::vector<uint8_t>& buffer,
-                         std::vector<std::unique_ptr<tvInnerNote>>& loaded);
+    // Every row into the cache and, given `items`, into new elements of the list.
+    int32_t ReadRows(tvNoteListItems* items);
     int32_t OpenFile();
     // Ok, ErrNotOpen, or ErrStatement when the statement fails.
     int32_t RunStatement(const char* sql);

@@ -1,9 +1,13 @@
 #include "tvScheduleBlock.h"
 
 #include "LittleEndian.h"
+#include "TStream.h"
+
+#include <QByteArray>
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 using O = tvScheduleBlockView::Offset;
@@ -55,16 +59,107 @@ int ListItemFor(uint8_t code, uint8_t subMode)
 }
 }
 
+// ---------------------------------------------------------------- tvScheduleBytes
+
+int32_t tvScheduleBytes::ReadFromStream(TStream& stream)
+{
+    try {
+        int32_t n = 0;
+        if (!stream.ReadInt32(n) || !tvStructs::LengthInRange(n)) return -1;
+        if (n <= InlineSize) {
+            uint8_t bytes[InlineSize];
+            if (n > 0 && !stream.ReadExact(bytes, n)) return -1;
+            Data.Heap.reset();
+            std::memcpy(Data.Inline, bytes, size_t(n));
+            std::memset(Data.Inline + n, 0, size_t(InlineSize - n));
+            Size = n;
+            return n + 4;
+        }
+        // A damaged length word must not allocate more than the stream really holds.
+        QByteArray bytes;
+        if (!tvStructs::ReadBytesInSteps(stream, n, bytes)) return -1;
+        std::unique_ptr<uint8_t[]> fresh(new (std::nothrow) uint8_t[size_t(n)]);
+        if (!fresh) return -1;
+        std::memcpy(fresh.get(), bytes.constData(), size_t(n));
+        Data.Heap = std::move(fresh);
+        Size = n;
+        return n + 4;
+    } catch (...) {
+        return -1;
+    }
+}
+
+int32_t tvScheduleBytes::WriteToStream(TStream& stream) const
+{
+    try {
+        if (!stream.WriteInt32(Size)) return -1;
+        if (Size > 0 && !stream.WriteExact(Data.get(), Size)) return -1;
+        return Size + 4;
+    } catch (...) {
+        return -1;
+    }
+}
+
+int32_t tvScheduleBytes::SetSize(int32_t n)
+{
+    if (!tvStructs::LengthInRange(n)) return -1;
+    if (n > InlineSize) {
+        std::unique_ptr<uint8_t[]> fresh(new (std::nothrow) uint8_t[size_t(n)]());
+        if (!fresh) return -1;
+        Data.Heap = std::move(fresh);
+    } else {
+        Data.Heap.reset();
+        std::memset(Data.Inline, 0, sizeof Data.Inline);
+    }
+    Size = n;
+    return 0;
+}
+
+void tvScheduleBytes::Clear() { SetSize(0); }
+
+bool tvScheduleBytes::IsDifferent(const tvScheduleBytes* other) const
+{
+    if (other == this) return false;
+    if (!other || other->Size != Size) return true;
+    return Size > 0 && std::memcmp(Data.get(), other->Data.get(), size_t(Size)) != 0;
+}
+
+tvScheduleBytes* tvScheduleBytes::Assign(const tvScheduleBytes* other)
+{
+    if (!other || other == this) return this;
+    if (other->Size <= InlineSize) {
+        Data.Heap.reset();
+        std::memcpy(Data.Inline, other->Data.Inline, sizeof Data.Inline);
+        Size = other->Size;
+    } else if (SetSize(other->Size) == 0) {
+        std::memcpy(Data.Heap.get(), other->Data.Heap.get(), size_t(Size));
+    }
+    return this;
+}
+
+// ---------------------------------------------------------------- views
+
 void tvScheduleBlockView::CopyOut(int32_t offset, int32_t width, uint8_t* out) const
 {
     std::memset(out, 0, size_t(width));
-    if (offset < 0 || !Source->Data) return;
-    const int32_t available = std::min(width, Source->Size - offset);
-    if (available > 0) std::memcpy(out, Source->Data.get() + offset, size_t(available));
+    if (offset < 0) return;
+    const uint8_t* data = nullptr;
+    int32_t size = 0;
+    if (Held) {
+        data = Held->Data.get();
+        size = Held->Size;
+    } else if (Source && Source->Data) {
+        data = Source->Data.get();
+        size = Source->Size;
+    }
+    const int32_t available = std::min(width, size - offset);
+    if (available > 0) std::memcpy(out, data + offset, size_t(available));
 }
 
 uint8_t tvScheduleBlockView::ByteAt(int32_t offset) const
 {
+    // The reminder checks read single bytes of every note on every tick.
+    if (Held) return offset >= 0 && offset < Held->Size ? Held->Data[size_t(offset)] : 0;
     uint8_t b = 0;
     CopyOut(offset, 1, &b);
     return b;
@@ -121,6 +216,15 @@ bool tvScheduleBlock::Normalize(tvExtInfo& block)
     return true;
 }
 
+bool tvScheduleBlock::Normalize(tvScheduleBytes& block)
+{
+    // Bytes past Size are already zero.
+    if (block.Size < BlockSize) block.Size = BlockSize;
+    return true;
+}
+
+bool tvScheduleBlock::ClearBlock(tvScheduleBytes& block) { return block.SetSize(BlockSize) == 0; }
+
 bool tvScheduleBlock::ClearBlock(tvExtInfo& block)
 {
     if (block.Size != BlockSize || !block.Data) {
@@ -133,6 +237,7 @@ bool tvScheduleBlock::ClearBlock(tvExtInfo& block)
 uint8_t* tvScheduleBlock::Writable(int32_t offset, int32_t width)
 {
     if (offset < 0 || offset + width > BlockSize) return nullptr;
+    if (HeldTarget) return Normalize(*HeldTarget) ? HeldTarget->ByteAt(offset) : nullptr;
     if (!Normalize(*Target)) return nullptr;
     return Target->Data.get() + offset;
 }

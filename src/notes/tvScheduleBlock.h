@@ -7,6 +7,9 @@
 #include "tvStructs.h"
 
 #include <cstdint>
+#include <memory>
+
+class TStream;
 
 // Quick-alarm codes (QuickBit0 + 2 QuickBit1 + 4 QuickBit2) and the items of the note
 // dialog's fast-alarm list.
@@ -39,6 +42,49 @@ bool FromListItem(int item, uint8_t& code, uint8_t& subMode);
 // The list item that the dialog shows for a code and byte 371 (the wizard aside).
 int ListItemFor(uint8_t code, uint8_t subMode);
 }
+
+// The schedule block as a note holds it: in place, without a heap block of its own, for the
+// 512 bytes that every note has; a stored block that is longer keeps all its bytes on the
+// heap, so that it goes out again as it came in. The same operations and results as
+// tvExtInfo's; bytes past Size are zero.
+class tvScheduleBytes {
+public:
+    static constexpr int32_t InlineSize = 512;
+
+    // The bytes: get() and [] as on an owned array; never null.
+    class Storage {
+    public:
+        uint8_t* get() { return Heap ? Heap.get() : Inline; }
+        const uint8_t* get() const { return Heap ? Heap.get() : Inline; }
+        uint8_t& operator[](size_t i) { return get()[i]; }
+        const uint8_t& operator[](size_t i) const { return get()[i]; }
+        explicit operator bool() const { return true; }
+
+    private:
+        friend class tvScheduleBytes;
+        // First, beside Size: a reader of one byte then touches one line less.
+        std::unique_ptr<uint8_t[]> Heap;
+        uint8_t Inline[InlineSize] = {};
+    };
+
+    tvScheduleBytes() = default;
+    tvScheduleBytes(const tvScheduleBytes& other) { Assign(&other); }
+    tvScheduleBytes& operator=(const tvScheduleBytes& other) { Assign(&other); return *this; }
+
+    // The blob record: n + 4, or -1 (short read, n outside 0..100,000,000, no memory).
+    int32_t ReadFromStream(TStream& stream);
+    int32_t WriteToStream(TStream& stream) const;
+    // n bytes, all zero; -1 and nothing changed for n out of range or without memory.
+    int32_t SetSize(int32_t n);
+    void Clear();
+    bool IsDifferent(const tvScheduleBytes* other) const;
+    tvScheduleBytes* Assign(const tvScheduleBytes* other);
+    uint8_t* ByteAt(int32_t offset) { return Data.get() + offset; }
+    const uint8_t* ByteAt(int32_t offset) const { return Data.get() + offset; }
+
+    int32_t Size = 0;
+    Storage Data;
+};
 
 // Read access to a schedule block held in a blob that the caller keeps alive.
 class tvScheduleBlockView {
@@ -108,6 +154,7 @@ public:
     static constexpr uint8_t MonthWeeksLast = 0x40;
 
     explicit tvScheduleBlockView(const tvExtInfo& block) : Source(&block) {}
+    explicit tvScheduleBlockView(const tvScheduleBytes& block) : Held(&block) {}
 
     // Raw access by offset; bytes beyond the blob read as zero.
     uint8_t ByteAt(int32_t offset) const;
@@ -159,23 +206,26 @@ public:
     uint8_t Flags() const { return ByteAt(Offset::Flags); }
     bool HasFlag(uint8_t bit) const { return (Flags() & bit) != 0; }
 
-    const tvExtInfo& Blob() const { return *Source; }
-
 private:
     void CopyOut(int32_t offset, int32_t width, uint8_t* out) const;
-    const tvExtInfo* Source;
+    // One of the two is set.
+    const tvExtInfo* Source = nullptr;
+    const tvScheduleBytes* Held = nullptr;
 };
 
 // Read and write access. Writers first bring a shorter block to 512 bytes, zero-filled.
 class tvScheduleBlock : public tvScheduleBlockView {
 public:
     explicit tvScheduleBlock(tvExtInfo& block) : tvScheduleBlockView(block), Target(&block) {}
+    explicit tvScheduleBlock(tvScheduleBytes& block) : tvScheduleBlockView(block), HeldTarget(&block) {}
 
     // Resizes the blob to 512 bytes keeping what it holds, the rest zero; a longer blob is
     // left alone. False when the memory could not be had.
     static bool Normalize(tvExtInfo& block);
+    static bool Normalize(tvScheduleBytes& block);
     // All 512 bytes zero.
     static bool ClearBlock(tvExtInfo& block);
+    static bool ClearBlock(tvScheduleBytes& block);
 
     void SetByteAt(int32_t offset, uint8_t value);
     void SetInt32At(int32_t offset, int32_t value);
@@ -228,5 +278,6 @@ private:
     void SetRepeatField(int shift, uint8_t value);
     // Pointer to `width` writable bytes at `offset`, or null when the block cannot be had.
     uint8_t* Writable(int32_t offset, int32_t width);
-    tvExtInfo* Target;
+    tvExtInfo* Target = nullptr;
+    tvScheduleBytes* HeldTarget = nullptr;
 };

@@ -39,7 +39,8 @@ public:
     // Hands every note of the collection, in order, to the visitor and stores each note for
     // which the visitor returned true (TNote::UpdateNote under its UID).
     using NoteWalk = std::function<void(const NoteVisitor&)>;
-    // Reads the clock once and evaluates every note that is not in the trash at that moment.
+    // Reads the clock once and evaluates every note that is not in the trash at that moment;
+    // the evaluation changes the notes' run-time state only, never their records.
     void RecomputeAllReminders(bool starting, const NoteWalk& forEachNote) const;
 
 private:

@@ -45,7 +45,7 @@ TEST_F(MVARSTest, DefaultNoteTemplateOnTheWorkArea)
     EXPECT_EQ(note.TextFont.Font.Color, 0x961B1B);
 
     // Every schedule byte is 0 except the modification-date flag and the two alignments.
-    const tvExtInfo& schedule = note.Alarm.Schedule;
+    const tvScheduleBytes& schedule = note.Alarm.Schedule;
     ASSERT_EQ(schedule.Size, 512);
     for (int32_t i = 0; i < schedule.Size; ++i) {
         int expected = 0;

@@ -170,3 +170,61 @@ TEST(tvQuickAlarm, CodeCountsAnyNonZeroByteAndWizardNeedsAllFourMarks)
 }
 
 }
+
+// A stored block longer than 512 bytes is kept whole: read, copied, compared and written
+// back byte for byte; the fields still sit in its first 512 bytes.
+TEST(tvNoteTime, LongScheduleBlockKeepsEveryByte)
+{
+    QByteArray bytes = Written(SampleAlarm());
+    QByteArray tail(88, '\0');
+    for (int k = 0; k < tail.size(); ++k) tail[k] = char(0xA0 + k % 16);
+    bytes.append(tail);
+    LittleEndian::PutInt32(reinterpret_cast<uint8_t*>(bytes.data()) + 11, 600);
+    tvNoteTime back;
+    TMemoryStream in(bytes);
+    ASSERT_EQ(back.ReadFromStream(in), 11 + 4 + 600);
+    ASSERT_EQ(back.Schedule.Size, 600);
+    EXPECT_EQ(back.Block().ReminderDate(), 45291.0);
+
+    tvNoteTime copy = back;
+    EXPECT_FALSE(copy.IsDifferent(&back));
+    copy.Block().SetFlags(0x01);
+    EXPECT_TRUE(copy.IsDifferent(&back));
+    EXPECT_EQ(copy.Schedule.Size, 600);
+    copy.Block().SetFlags(back.Block().Flags());
+    EXPECT_FALSE(copy.IsDifferent(&back));
+    TMemoryStream out;
+    EXPECT_EQ(copy.WriteToStream(out), 11 + 4 + 600);
+    EXPECT_EQ(out.Bytes(), bytes);
+
+    // Back to a block of the usual size: nothing of the long one shows through.
+    const tvNoteTime sample = SampleAlarm();
+    copy.Assign(&sample);
+    EXPECT_EQ(copy.Schedule.Size, 512);
+    EXPECT_FALSE(copy.IsDifferent(&sample));
+}
+
+// A block read over one that held other bytes leaves none of them beyond what it stored.
+TEST(tvNoteTime, ShorterBlockReadOverAFullOneIsZeroPadded)
+{
+    tvNoteTime full = SampleAlarm();
+    for (int32_t k = 0; k < 512; ++k) full.Schedule.Data[k] = 0xFF;
+    QByteArray bytes = Written(SampleAlarm()).left(11 + 4 + 100);
+    LittleEndian::PutInt32(reinterpret_cast<uint8_t*>(bytes.data()) + 11, 100);
+    TMemoryStream in(bytes);
+    ASSERT_EQ(full.ReadFromStream(in), 11 + 4 + 100);
+    ASSERT_EQ(full.Schedule.Size, 512);
+    const tvNoteTime sample = SampleAlarm();
+    for (int32_t k = 0; k < 100; ++k) ASSERT_EQ(full.Schedule.Data[k], sample.Schedule.Data[k]) << k;
+    for (int32_t k = 100; k < 512; ++k) ASSERT_EQ(full.Schedule.Data[k], 0) << k;
+
+    // The same over a long block.
+    QByteArray longer = Written(SampleAlarm()) + QByteArray(40, '\x7F');
+    LittleEndian::PutInt32(reinterpret_cast<uint8_t*>(longer.data()) + 11, 552);
+    TMemoryStream in2(longer);
+    ASSERT_EQ(full.ReadFromStream(in2), 11 + 4 + 552);
+    TMemoryStream in3(bytes);
+    ASSERT_EQ(full.ReadFromStream(in3), 11 + 4 + 100);
+    ASSERT_EQ(full.Schedule.Size, 512);
+    for (int32_t k = 100; k < 512; ++k) ASSERT_EQ(full.Schedule.Data[k], 0) << k;
+}

@@ -691,3 +691,61 @@ TEST(NotesDBCrash, KilledSavesLeaveWholeNotes)
 }
 
 } // namespace
+
+// A table of many rows is read in stretches, side by side: the notes still come in row
+// order, a row that is skipped leaves the others, and a row that ends the reading keeps
+// exactly the rows before it, whichever stretch they were in.
+TEST_F(NotesDBTest, ManyRowsLoadInRowOrderAndStopWhereTheyShould)
+{
+    constexpr int Rows = 1000;
+    {
+        tvNotesDB db(Path, Path, Clock);
+        ASSERT_EQ(db.Create(), 0);
+        tvNoteListItems list;
+        for (int i = 0; i < Rows; ++i) Add(db, list, QStringLiteral("note %1").arg(i));
+        ASSERT_EQ(db.SaveNotes(list), 0);
+    }
+    auto headers = [](const tvNoteListItems& list) {
+        QStringList out;
+        for (const auto& item : list) out << item->Note.Header;
+        return out;
+    };
+    QStringList expected;
+    for (int i = 0; i < Rows; ++i) expected << QStringLiteral("note %1").arg(i);
+    {
+        tvNotesDB db(Path, Path, Clock);
+        ASSERT_EQ(db.Open(), 0);
+        tvNoteListItems list;
+        ASSERT_EQ(db.LoadNotes(list), 0);
+        EXPECT_EQ(headers(list), expected);
+        ASSERT_EQ(db.Cache.size(), size_t(Rows));
+        for (int i = 0; i < Rows; ++i) {
+            ASSERT_EQ(db.Cache[size_t(i)]->RowID, i + 1);
+            ASSERT_EQ(db.Cache[size_t(i)]->UID, list[size_t(i)]->Note.UID);
+            ASSERT_FALSE(db.Cache[size_t(i)]->Note.IsDifferent(&list[size_t(i)]->Note));
+        }
+        // The entries are the store's own copies: a change to the list is seen by a save.
+        list[500]->Note.Text = "changed";
+        list[501]->Note.HeaderFont.Font.Name = "Arial";
+        EXPECT_EQ(db.SaveNotes(list), 0);
+        EXPECT_EQ(db.MostRowsWritten, 2);
+    }
+    {
+        RawDb raw(Path);
+        ASSERT_TRUE(raw.Exec("UPDATE NotesDB SET DATA = 'xabc' WHERE ID = 301;"));
+        ASSERT_TRUE(raw.Exec("UPDATE NotesDB SET DT_Change = 'later' WHERE ID = 701;"));
+    }
+    const QByteArray before = FileBytes(Path);
+    {
+        tvNotesDB db(Path, Path, Clock);
+        ASSERT_EQ(db.Open(), 0);
+        tvNoteListItems list;
+        EXPECT_EQ(db.LoadNotes(list), -3);
+        EXPECT_TRUE(list.empty());
+        ASSERT_EQ(db.Cache.size(), size_t(699));
+        for (size_t i = 0; i < db.Cache.size(); ++i) ASSERT_EQ(db.Cache[i]->RowID, int64_t(i < 300 ? i + 1 : i + 2));
+        EXPECT_EQ(db.LoadCache(), -3);
+        EXPECT_EQ(db.Cache.size(), size_t(699));
+    }
+    EXPECT_EQ(FileBytes(Path), before);
+}
