@@ -19,12 +19,8 @@ int32_t tvExtInfo::ReadFromStream(TStream& stream)
             Clear();
             return 4;
         }
-        // A damaged length word must not allocate more than the stream really holds.
-        QByteArray bytes;
-        if (!tvStructs::ReadBytesInSteps(stream, n, bytes)) return -1;
-        std::unique_ptr<uint8_t[]> fresh(new (std::nothrow) uint8_t[size_t(n)]);
+        std::unique_ptr<uint8_t[]> fresh = tvStructs::ReadBlockInSteps(stream, n);
         if (!fresh) return -1;
-        std::memcpy(fresh.get(), bytes.constData(), size_t(n));
         Data = std::move(fresh);
         Size = n;
         return n + 4;
@@ -33,16 +29,7 @@ int32_t tvExtInfo::ReadFromStream(TStream& stream)
     }
 }
 
-int32_t tvExtInfo::WriteToStream(TStream& stream) const
-{
-    try {
-        if (!stream.WriteInt32(Size)) return -1;
-        if (Size > 0 && !stream.WriteExact(Data.get(), Size)) return -1;
-        return Size + 4;
-    } catch (...) {
-        return -1;
-    }
-}
+int32_t tvExtInfo::WriteToStream(TStream& stream) const { return tvStructs::WriteBlobRecord(stream, Data.get(), Size); }
 
 int32_t tvExtInfo::SetSize(int32_t n)
 {
@@ -399,6 +386,27 @@ bool ReadBytesInSteps(TStream& stream, int64_t count, QByteArray& bytes)
         if (!stream.ReadExact(bytes.data() + at, int32_t(step))) return false;
     }
     return true;
+}
+
+std::unique_ptr<uint8_t[]> ReadBlockInSteps(TStream& stream, int32_t count)
+{
+    // A damaged length word must not allocate more than the stream really holds.
+    QByteArray bytes;
+    if (!ReadBytesInSteps(stream, count, bytes)) return nullptr;
+    std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[size_t(std::max(count, 1))]);
+    if (block && count > 0) std::memcpy(block.get(), bytes.constData(), size_t(count));
+    return block;
+}
+
+int32_t WriteBlobRecord(TStream& stream, const uint8_t* data, int32_t size)
+{
+    try {
+        if (!stream.WriteInt32(size)) return -1;
+        if (size > 0 && !stream.WriteExact(data, size)) return -1;
+        return size + 4;
+    } catch (...) {
+        return -1;
+    }
 }
 
 bool ReadUnitsFromStream(TStream& stream, int32_t count, QString& text)

@@ -130,6 +130,11 @@ QString TextFromUnits(const uint8_t* units, int32_t count);
 // `count` bytes read in steps: a damaged length that still lies in range meets the end of
 // the stream before the whole length is allocated. False on a short read.
 bool ReadBytesInSteps(TStream& stream, int64_t count, QByteArray& bytes);
+// `count` bytes read the same way into a heap block of just that size; null on a short read or
+// a failed allocation.
+std::unique_ptr<uint8_t[]> ReadBlockInSteps(TStream& stream, int32_t count);
+// A blob record: its length word, then its bytes; the record's size, or -1.
+int32_t WriteBlobRecord(TStream& stream, const uint8_t* data, int32_t size);
 // `count` UTF-16 units read the same way, made into the text that ends at the first NUL.
 bool ReadUnitsFromStream(TStream& stream, int32_t count, QString& text);
 }

@@ -75,12 +75,8 @@ int32_t tvScheduleBytes::ReadFromStream(TStream& stream)
             Size = n;
             return n + 4;
         }
-        // A damaged length word must not allocate more than the stream really holds.
-        QByteArray bytes;
-        if (!tvStructs::ReadBytesInSteps(stream, n, bytes)) return -1;
-        std::unique_ptr<uint8_t[]> fresh(new (std::nothrow) uint8_t[size_t(n)]);
+        std::unique_ptr<uint8_t[]> fresh = tvStructs::ReadBlockInSteps(stream, n);
         if (!fresh) return -1;
-        std::memcpy(fresh.get(), bytes.constData(), size_t(n));
         Data.Heap = std::move(fresh);
         Size = n;
         return n + 4;
@@ -91,13 +87,7 @@ int32_t tvScheduleBytes::ReadFromStream(TStream& stream)
 
 int32_t tvScheduleBytes::WriteToStream(TStream& stream) const
 {
-    try {
-        if (!stream.WriteInt32(Size)) return -1;
-        if (Size > 0 && !stream.WriteExact(Data.get(), Size)) return -1;
-        return Size + 4;
-    } catch (...) {
-        return -1;
-    }
+    return tvStructs::WriteBlobRecord(stream, Data.get(), Size);
 }
 
 int32_t tvScheduleBytes::SetSize(int32_t n)
