@@ -256,25 +256,6 @@ void TNote::UpdateElement(tvNoteList* element, const QByteArray& uid, const tvNo
     Notify(uid, differs ? NoteChanged : NoteUnchanged, element);
 }
 
-void TNote::VisitNotes(const tvScheduleEvaluator::NoteVisitor& visit)
-{
-    // By index: a receiver of the change notification may change the list.
-    for (size_t i = 0; i < Notes.size(); ++i) {
-        tvNoteList copy(*Notes[i]);
-        if (!visit(copy)) continue;
-        // The element just copied is the note itself; a search of the list for it would make
-        // a walk of every note quadratic.
-        if (i < Notes.size() && Notes[i]->Note.UID == copy.Note.UID) {
-            try {
-                UpdateElement(Notes[i].get(), copy.Note.UID, copy);
-            } catch (...) {
-            }
-        } else {
-            UpdateNote(copy.Note.UID, copy);
-        }
-    }
-}
-
 void TNote::VisitRunState(const tvScheduleEvaluator::NoteVisitor& visit)
 {
     // By index: a receiver of the change notification may change the list.

@@ -118,12 +118,10 @@ public:
     int32_t MoveToTrash(const QByteArray& uid);
     int32_t Clear();
 
-    // Hands a copy of every note, in order, to `visit` and stores (UpdateNote) each copy for
-    // which it returns true: the note walk of tvScheduleEvaluator::RecomputeAllReminders.
-    void VisitNotes(const tvScheduleEvaluator::NoteVisitor& visit);
-    // The same walk for a visitor that changes only the run-time state of the notes, never
-    // their records, and changes nothing where it returns false: each element is visited in
-    // place, without a copy, and stored as updated without difference.
+    // The note walk of tvScheduleEvaluator::RecomputeAllReminders, whose visitor changes only
+    // the run-time state of the notes, never their records, and nothing where it returns
+    // false: each element is visited in place, in order, and each one for which it returns
+    // true is stored as updated without difference.
     void VisitRunState(const tvScheduleEvaluator::NoteVisitor& visit);
 
     // Compares and writes every note.

@@ -398,27 +398,19 @@ TEST_F(NoteListTest, FeedsTheReminderRecomputation)
     timed.Note.Alarm.AlarmTime.SetDateTime(At(2030, 1, 1, 8, 0, 0));
     ASSERT_EQ(notes->UpdateNote(timed.Note.UID, timed), 0);
 
-    // The walk with a copy of every note, and the one in place for run-time state alone.
-    for (const bool inPlace : {false, true}) {
-        SCOPED_TRACE(inPlace ? "in place" : "copies");
-        for (auto& element : notes->Notes) element->DuePending = 0;
-        Changes.clear();
-        const int32_t counted = notes->ChangeCount;
-
-        tvScheduleEvaluator evaluator(Clock);
-        evaluator.RecomputeAllReminders(true, [&](const tvScheduleEvaluator::NoteVisitor& visit) {
-            if (inPlace) notes->VisitRunState(visit);
-            else notes->VisitNotes(visit);
-        });
-        EXPECT_EQ(notes->Notes[0]->DuePending, 1);
-        EXPECT_EQ(notes->Notes[0]->NextDue, At(2030, 1, 1, 8, 0, 0));
-        EXPECT_EQ(notes->Notes[1]->DuePending, 0);
-        EXPECT_FALSE(notes->Notes[0]->Note.IsDifferent(&timed.Note));
-        ASSERT_EQ(Changes.size(), 1u);
-        EXPECT_EQ(Changes[0], (Change{timed.Note.UID, NoteChanged, true}));
-        // Updated without difference: nothing more to save.
-        EXPECT_EQ(notes->ChangeCount, counted);
-    }
+    Changes.clear();
+    const int32_t counted = notes->ChangeCount;
+    tvScheduleEvaluator evaluator(Clock);
+    evaluator.RecomputeAllReminders(
+        true, [&](const tvScheduleEvaluator::NoteVisitor& visit) { notes->VisitRunState(visit); });
+    EXPECT_EQ(notes->Notes[0]->DuePending, 1);
+    EXPECT_EQ(notes->Notes[0]->NextDue, At(2030, 1, 1, 8, 0, 0));
+    EXPECT_EQ(notes->Notes[1]->DuePending, 0);
+    EXPECT_FALSE(notes->Notes[0]->Note.IsDifferent(&timed.Note));
+    ASSERT_EQ(Changes.size(), 1u);
+    EXPECT_EQ(Changes[0], (Change{timed.Note.UID, NoteChanged, true}));
+    // Updated without difference: nothing more to save.
+    EXPECT_EQ(notes->ChangeCount, counted);
 }
 
 // A file that cannot serve as the notes database stops the start with the load's failure
